@@ -1,0 +1,131 @@
+#include "answering/AnswerTab.h"
+
+#include "answering/AnswerRecorder.h"
+#include "app/FormStyle.h"
+#include "app/Guard.h"
+#include "db/Marks.h"
+#include "db/QuerySet.h"
+#include "ui_AnswerTab.h"
+
+#include <QApplication>
+
+namespace {
+const QColor blue(0, 0, 255);
+const QColor red(255, 0, 0);
+const QColor navy(0, 0, 128);
+}  // namespace
+
+AnswerTab::AnswerTab(QuerySet &questions, AnswerRecorder &recorder, Dialogs &dialogs, QWidget *parent)
+    : QWidget(parent), ui(std::make_unique<Ui::AnswerTab>()), m_recorder(recorder),
+      m_dialogs(dialogs), m_binder(questions)
+{
+    ui->setupUi(this);
+    applyFormStyle(this);
+
+    const struct {
+        QWidget *widget;
+        const char *column;
+    } fields[] = {
+        {ui->dbeID, "ID"},
+        {ui->dbeExam_name, "EXAM_NAME"},
+        {ui->dbeNumber, "NUMBER"},
+        {ui->dbeKeyword, "KEYWORD"},
+        {ui->dbeCategory_main, "category_main"},
+        {ui->dbeCategory_number, "category_number"},
+        {ui->dbeCategory, "CATEGORY"},
+        {ui->dbeCheck, "CKMARK"},
+        {ui->dbmQuest_state, "QUEST_STATE"},
+        {ui->dbiQuest_fig, "QUEST_FIG"},
+        {ui->dbmAnswer, "ANSWER"},
+        {ui->dbeCorrect, "CORRECT"},
+        {ui->dbmExplain_state, "EXPLAIN_STATE"},
+        {ui->dbiExpain_fig, "EXPLAIN_FIG"},
+        {ui->dbmPoint, "POINT"},
+    };
+    for (const auto &field : fields)
+        m_binder.bind(field.widget, QString::fromLatin1(field.column));
+    m_binder.refresh();
+
+    // The answer's texts are hidden by painting them in their background, the window colour.
+    const QColor window = palette().color(QPalette::Window);
+    for (QWidget *w : {static_cast<QWidget *>(ui->dbmExplain_state), static_cast<QWidget *>(ui->dbmPoint),
+                       static_cast<QWidget *>(ui->dbeCorrect), static_cast<QWidget *>(ui->dbeCheck)}) {
+        QPalette p = w->palette();
+        p.setColor(QPalette::Base, window);
+        w->setPalette(p);
+    }
+    ResetAnswerPanel();
+
+    connect(ui->Button1, &QPushButton::clicked, this, &AnswerTab::Button1Click);
+    connect(ui->Button11, &QPushButton::clicked, this, &AnswerTab::Button11Click);
+    connect(ui->Button12, &QPushButton::clicked, this, &AnswerTab::Button12Click);
+}
+
+AnswerTab::~AnswerTab() = default;
+
+void AnswerTab::setTextColor(QWidget *widget, const QColor &color)
+{
+    QPalette p = widget->palette();
+    p.setColor(QPalette::Text, color);
+    // A selection must not show hidden text either.
+    p.setColor(QPalette::HighlightedText, color == p.color(QPalette::Base) ? p.color(QPalette::Highlight) : color);
+    widget->setPalette(p);
+}
+
+void AnswerTab::ResetAnswerPanel()
+{
+    const QColor window = palette().color(QPalette::Window);
+    setTextColor(ui->dbmExplain_state, window);
+    setTextColor(ui->dbmPoint, window);
+    ui->dbiExpain_fig->hide();
+    ui->Button1->setEnabled(true);
+    ui->cbxAns->setEnabled(true);
+    ui->cbxAns->setCurrentIndex(-1);
+    setTextColor(ui->dbeCorrect, window);
+    ui->edtHantei->clear();
+}
+
+void AnswerTab::Button1Click()
+{
+    guarded(m_dialogs, [this] {
+        const QString choice = ui->cbxAns->currentText();
+        if (choice.isEmpty()) {
+            m_dialogs.message(QStringLiteral("解答が選択されていません"));
+            return;
+        }
+        const QColor text = QApplication::palette().color(QPalette::Text);
+        setTextColor(ui->dbmExplain_state, text);
+        setTextColor(ui->dbmPoint, navy);
+        ui->dbiExpain_fig->show();
+        ui->Button1->setEnabled(false);
+        ui->cbxAns->setEnabled(false);
+        setTextColor(ui->dbeCorrect, text);
+
+        const bool right = choice == ui->dbeCorrect->text();
+        ui->edtHantei->setText(right ? Marks::right : Marks::wrong);
+        setTextColor(ui->edtHantei, right ? blue : red);
+
+        m_recorder.recordAnswer({ui->dbeID->text(), ui->dbeExam_name->text(), ui->dbeNumber->text(),
+                                 ui->dbeCategory->text(), ui->dbeCategory_number->text(),
+                                 ui->dbeCategory_main->text(), ui->dbeKeyword->text(), choice,
+                                 ui->edtHantei->text(), ui->edtTimer->text()});
+        if (m_afterAnswer)
+            m_afterAnswer();
+    });
+}
+
+void AnswerTab::Button11Click()
+{
+    guarded(m_dialogs, [this] {
+        ui->dbeCheck->setText(Marks::checked);
+        m_recorder.recordCheckMark(ui->dbeID->text(), Marks::checked);
+    });
+}
+
+void AnswerTab::Button12Click()
+{
+    guarded(m_dialogs, [this] {
+        ui->dbeCheck->clear();
+        m_recorder.recordCheckMark(ui->dbeID->text(), Marks::unchecked);
+    });
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "app/Dialogs.h"
+#include "db/AppError.h"
+
+#include <exception>
+
+// Every handler is entered through here: a failure ends the handler at the failing step and its
+// message goes to the error box. The steps already done stay done.
+template <typename Handler>
+void guarded(Dialogs &dialogs, Handler &&handler)
+{
+    try {
+        handler();
+    } catch (const AppError &e) {
+        dialogs.error(e.message());
+    } catch (const std::exception &e) {
+        dialogs.error(QString::fromLocal8Bit(e.what()));
+    }
+}

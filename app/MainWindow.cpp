@@ -1,0 +1,111 @@
+#include "app/MainWindow.h"
+
+#include "answering/AnswerTab.h"
+#include "app/Clock.h"
+#include "app/Dialogs.h"
+#include "app/Guard.h"
+#include "app/MenuTab.h"
+#include "app/UsageTab.h"
+#include "db/Statements.h"
+
+#include <QDir>
+#include <QProxyStyle>
+#include <QTabBar>
+#include <QTabWidget>
+
+namespace {
+
+// Ten captions side by side on a 1016-pixel window: a narrower tab padding keeps them all visible.
+class CompactTabStyle : public QProxyStyle {
+public:
+    explicit CompactTabStyle(QObject *parent) : QProxyStyle() { setParent(parent); }
+    int pixelMetric(PixelMetric metric, const QStyleOption *option, const QWidget *widget) const override
+    {
+        if (metric == PM_TabBarTabHSpace)
+            return 14;
+        return QProxyStyle::pixelMetric(metric, option, widget);
+    }
+};
+
+Dialogs &chooseDialogs(Dialogs *given, std::unique_ptr<Dialogs> &own, QWidget *window)
+{
+    if (given)
+        return *given;
+    own = std::make_unique<WidgetDialogs>(window);
+    return *own;
+}
+
+QWidget *placeholderTab(const char *objectName)
+{
+    auto *tab = new QWidget;
+    tab->setObjectName(QString::fromLatin1(objectName));
+    return tab;
+}
+
+}  // namespace
+
+MainWindow::MainWindow(const QString &folder, const Clock &clock, Dialogs *dialogs, QWidget *parent)
+    : QMainWindow(parent),
+      m_clock(clock),
+      m_dialogs(chooseDialogs(dialogs, m_ownDialogs, this)),
+      tblAnsRecord(m_db, QStringLiteral("tblAnsRecord"), Tables::history, this),
+      tblProgSCount(m_db, QStringLiteral("tblProgSCount"), Tables::runLog, this),
+      qryQuestSelect(m_db, QStringLiteral("qryQuestSelect"), Statements::allQuestions, this),
+      qryPointSelect(m_db, QStringLiteral("qryPointSelect"), Statements::pointsAtStart, this),
+      m_recorder(m_db, tblAnsRecord, clock)
+{
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("Tessaly 1.0"));
+    resize(1016, 714);
+
+    PageControl1 = new QTabWidget(this);
+    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    setCentralWidget(PageControl1);
+    PageControl1->tabBar()->setStyle(new CompactTabStyle(PageControl1));
+
+    m_menuTab = new MenuTab;
+    m_answerTab = new AnswerTab(qryQuestSelect, m_recorder, m_dialogs);
+    m_usageTab = new UsageTab;
+    const struct {
+        QWidget *page;
+        const char *caption;
+    } tabs[] = {
+        {m_menuTab, "メニュー"},
+        {m_answerTab, "問題と解答"},
+        {placeholderTab("TabSheet3"), "選択問題一覧"},
+        {placeholderTab("TabSheet4"), "全解答履歴"},
+        {placeholderTab("TabSheet7"), "問題別正解率"},
+        {placeholderTab("TabSheet9"), "中分類別正解率"},
+        {placeholderTab("TabSheet8"), "試験別・解答日別正解率"},
+        {placeholderTab("TabSheet5"), "ポイント"},
+        {placeholderTab("TabSheet6"), "学習時間"},
+        {m_usageTab, "学習方法"},
+    };
+    for (const auto &tab : tabs)
+        PageControl1->addTab(tab.page, QString::fromUtf8(tab.caption));
+
+    m_answerTab->setAfterAnswer([this] { afterAnswer(); });
+
+    guarded(m_dialogs, [&] { FormCreate(folder); });
+}
+
+MainWindow::~MainWindow() = default;
+
+// Start-up, in its fixed order; a failing step ends it and the window shows what was filled.
+void MainWindow::FormCreate(const QString &folder)
+{
+    m_db.open(QDir(folder).filePath(StudyDatabase::fileName()));
+    tblAnsRecord.open();
+    tblProgSCount.open();
+    qryQuestSelect.open();
+    qryPointSelect.open();
+    m_menuTab->showBankCount(qryQuestSelect.recordCount());
+    tblAnsRecord.last();
+    m_menuTab->showToday(m_clock.today());
+}
+
+// After an answer has been stored, the views that count answers follow, in this order.
+void MainWindow::afterAnswer()
+{
+    tblAnsRecord.last();
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "answering/AnswerRecorder.h"
+#include "db/QuerySet.h"
+#include "db/StudyDatabase.h"
+#include "db/TableSet.h"
+
+#include <QMainWindow>
+#include <memory>
+
+class AnswerTab;
+class Clock;
+class Dialogs;
+class MenuTab;
+class QTabWidget;
+class UsageTab;
+
+// Form1: owns the database, the shared sets and the ten tabs; runs start-up and wires the tabs.
+class MainWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    // folder: where the database lies (the executable's folder in the real program).
+    // dialogs: null for the real message boxes and file dialog.
+    MainWindow(const QString &folder, const Clock &clock, Dialogs *dialogs = nullptr, QWidget *parent = nullptr);
+    ~MainWindow() override;
+
+private:
+    void FormCreate(const QString &folder);
+    void afterAnswer();
+
+    const Clock &m_clock;
+    std::unique_ptr<Dialogs> m_ownDialogs;
+    Dialogs &m_dialogs;
+
+    StudyDatabase m_db;
+    TableSet tblAnsRecord;
+    TableSet tblProgSCount;
+    QuerySet qryQuestSelect;
+    QuerySet qryPointSelect;
+    AnswerRecorder m_recorder;
+
+    QTabWidget *PageControl1;
+    MenuTab *m_menuTab;
+    AnswerTab *m_answerTab;
+    UsageTab *m_usageTab;
+};

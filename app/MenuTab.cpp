@@ -1,0 +1,28 @@
+#include "app/MenuTab.h"
+
+#include "app/FormStyle.h"
+#include "app/LocaleText.h"
+#include "ui_MenuTab.h"
+
+MenuTab::MenuTab(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::MenuTab>())
+{
+    ui->setupUi(this);
+    applyFormStyle(this);
+}
+
+MenuTab::~MenuTab() = default;
+
+void MenuTab::showBankCount(int count)
+{
+    ui->edtAllRC->setText(QString::number(count));
+}
+
+void MenuTab::showSelectionCount(int count)
+{
+    ui->edtRC->setText(QString::number(count));
+}
+
+void MenuTab::showToday(const QDate &today)
+{
+    ui->Label44->setText(LocaleText::dateSentence(today));
+}

@@ -1,0 +1,19 @@
+#include "app/Clock.h"
+#include "app/FormStyle.h"
+#include "app/MainWindow.h"
+
+#include <QApplication>
+#include <QScreen>
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Tessaly"));
+    applyApplicationLook();
+
+    SystemClock clock;
+    MainWindow window(QCoreApplication::applicationDirPath(), clock);
+    window.move(window.screen()->availableGeometry().center() - window.rect().center());
+    window.show();
+    return app.exec();
+}

@@ -1,0 +1,96 @@
+#include "bank/BankWriter.h"
+
+#include "db/AppError.h"
+#include "db/Categories.h"
+#include "db/Marks.h"
+#include "db/Schema.h"
+#include "db/StudyDatabase.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
+#include <QImage>
+#include <QPainter>
+#include <QSvgRenderer>
+
+QByteArray renderFigure(const QString &svgPath)
+{
+    QSvgRenderer renderer(svgPath);
+    const QSize size = renderer.defaultSize();
+    if (!renderer.isValid() || size.isEmpty())
+        throw AppError(QStringLiteral("%1: not a valid SVG figure with a size").arg(QDir::toNativeSeparators(svgPath)));
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    renderer.render(&painter);
+    painter.end();
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return png;
+}
+
+namespace {
+
+QString choicesText(const QStringList &choices)
+{
+    QStringList lines;
+    for (int i = 0; i < choices.size(); ++i)
+        lines << Marks::choices[i] + QStringLiteral("　") + choices[i];
+    return lines.join(QLatin1Char('\n'));
+}
+
+QVariant figureValue(const QHash<QString, QByteArray> &rendered, const QString &path)
+{
+    return path.isEmpty() ? QVariant(QMetaType(QMetaType::QByteArray)) : QVariant(rendered.value(path));
+}
+
+}  // namespace
+
+void writeBank(const QVector<BankQuestion> &bank, const QString &dbPath)
+{
+    QHash<QString, QByteArray> rendered;
+    for (const BankQuestion &q : bank)
+        for (const QString &path : {q.questionFigure, q.explanationFigure})
+            if (!path.isEmpty() && !rendered.contains(path))
+                rendered.insert(path, renderFigure(path));
+
+    StudyDatabase db;
+    db.open(dbPath, StudyDatabase::OpenMode::CreateIfMissing);
+    StudyDatabase::Transaction transaction(db);
+    Schema::create(db);
+    const QString upsert = QStringLiteral(
+        "INSERT INTO Qorvex (ID, EXAM_NAME, NUMBER, category_main, CATEGORY, category_number, KEYWORD, "
+        "QUEST_STATE, QUEST_FIG, ANSWER, CORRECT, EXPLAIN_STATE, EXPLAIN_FIG, POINT) "
+        "VALUES (:id, :exam, :number, :major, :category, :categoryNumber, :keyword, "
+        ":question, :questionFigure, :answer, :correct, :explanation, :explanationFigure, :point) "
+        "ON CONFLICT(ID) DO UPDATE SET EXAM_NAME=excluded.EXAM_NAME, NUMBER=excluded.NUMBER, "
+        "category_main=excluded.category_main, CATEGORY=excluded.CATEGORY, "
+        "category_number=excluded.category_number, KEYWORD=excluded.KEYWORD, "
+        "QUEST_STATE=excluded.QUEST_STATE, QUEST_FIG=excluded.QUEST_FIG, ANSWER=excluded.ANSWER, "
+        "CORRECT=excluded.CORRECT, EXPLAIN_STATE=excluded.EXPLAIN_STATE, EXPLAIN_FIG=excluded.EXPLAIN_FIG, "
+        "POINT=excluded.POINT");
+    for (const BankQuestion &q : bank) {
+        const MiddleCategory *category = Categories::findMiddle(q.category);
+        db.execute(upsert, {
+                               {QStringLiteral("id"), q.id},
+                               {QStringLiteral("exam"), q.exam},
+                               {QStringLiteral("number"), q.number},
+                               {QStringLiteral("major"), category->major},
+                               {QStringLiteral("category"), category->name},
+                               {QStringLiteral("categoryNumber"), category->number},
+                               {QStringLiteral("keyword"), q.keyword},
+                               {QStringLiteral("question"), q.question},
+                               {QStringLiteral("questionFigure"), figureValue(rendered, q.questionFigure)},
+                               {QStringLiteral("answer"), choicesText(q.choices)},
+                               {QStringLiteral("correct"), q.correct},
+                               {QStringLiteral("explanation"), q.explanation},
+                               {QStringLiteral("explanationFigure"), figureValue(rendered, q.explanationFigure)},
+                               {QStringLiteral("point"), q.point},
+                           });
+    }
+    transaction.commit();
+}

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "bank/BankSource.h"
+
+#include <QByteArray>
+
+// Renders an SVG figure to PNG at its natural size. Throws AppError when the file is not usable.
+QByteArray renderFigure(const QString &svgPath);
+
+// Writes the bank into the database file: creates the file and its tables when there is none,
+// inserts new questions and updates the bank's columns of existing ones by id. The user's
+// judgements, check marks, study dates, history and run log are never touched. Every figure is
+// rendered before the file is opened, so a bad source leaves the database as it was.
+void writeBank(const QVector<BankQuestion> &bank, const QString &dbPath);

@@ -1,0 +1,106 @@
+#include "db/RowSet.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+int RowSet::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : recordCount();
+}
+
+int RowSet::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_columns.size());
+}
+
+QVariant RowSet::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
+        return {};
+    return m_rows[index.row()][index.column()];
+}
+
+QVariant RowSet::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < m_columns.size())
+        return m_columns[section];
+    return QAbstractTableModel::headerData(section, orientation, role);
+}
+
+int RowSet::columnIndex(const QString &name) const
+{
+    for (int i = 0; i < m_columns.size(); ++i)
+        if (m_columns[i].compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+QVariant RowSet::value(int row, const QString &column) const
+{
+    const int col = columnIndex(column);
+    if (row < 0 || row >= recordCount() || col < 0)
+        return {};
+    return m_rows[row][col];
+}
+
+void RowSet::setCurrentRow(int row)
+{
+    // Moving before the first or past the last row leaves the cursor where it is.
+    if (row < 0 || row >= recordCount() || row == m_current)
+        return;
+    m_current = row;
+    emit currentRowChanged(m_current);
+}
+
+void RowSet::replaceRows(QStringList columns, QVector<Row> rows)
+{
+    beginResetModel();
+    m_columns = std::move(columns);
+    m_rows = std::move(rows);
+    m_open = true;
+    m_current = m_rows.isEmpty() ? -1 : 0;
+    endResetModel();
+    emit currentRowChanged(m_current);
+}
+
+void RowSet::appendRows(QVector<Row> rows)
+{
+    if (rows.isEmpty())
+        return;
+    const int first = recordCount();
+    beginInsertRows({}, first, first + int(rows.size()) - 1);
+    m_rows += std::move(rows);
+    endInsertRows();
+}
+
+void RowSet::clearRows()
+{
+    beginResetModel();
+    m_rows.clear();
+    m_open = false;
+    m_current = -1;
+    endResetModel();
+    emit currentRowChanged(m_current);
+}
+
+QStringList RowSet::columnNames(const QSqlQuery &query)
+{
+    const QSqlRecord record = query.record();
+    QStringList names;
+    for (int i = 0; i < record.count(); ++i)
+        names << record.fieldName(i);
+    return names;
+}
+
+QVector<RowSet::Row> RowSet::fetchAll(QSqlQuery &query)
+{
+    const int columns = query.record().count();
+    QVector<Row> rows;
+    while (query.next()) {
+        Row row(columns);
+        for (int i = 0; i < columns; ++i)
+            row[i] = query.value(i);
+        rows.append(std::move(row));
+    }
+    return rows;
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+
+// Rows fetched in full from one statement or table, with a cursor: the current row that bound
+// edits and grids show. Columns are found by name, without regard to case.
+class RowSet : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    using Row = QVector<QVariant>;
+
+    explicit RowSet(QObject *parent = nullptr) : QAbstractTableModel(parent) {}
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+    bool isOpen() const { return m_open; }
+    int recordCount() const { return int(m_rows.size()); }
+    int columnIndex(const QString &name) const;
+    QVariant value(int row, const QString &column) const;
+
+    // The cursor: -1 when the set is closed or empty.
+    int currentRow() const { return m_current; }
+    QVariant currentValue(const QString &column) const { return value(m_current, column); }
+    void setCurrentRow(int row);
+    void first() { setCurrentRow(0); }
+    void prior() { setCurrentRow(m_current - 1); }
+    void next() { setCurrentRow(m_current + 1); }
+    void last() { setCurrentRow(recordCount() - 1); }
+
+signals:
+    void currentRowChanged(int row);
+
+protected:
+    static QStringList columnNames(const class QSqlQuery &query);
+    static QVector<Row> fetchAll(class QSqlQuery &query);
+    void replaceRows(QStringList columns, QVector<Row> rows);
+    void appendRows(QVector<Row> rows);
+    void clearRows();
+
+private:
+    QStringList m_columns;
+    QVector<Row> m_rows;
+    int m_current = -1;
+    bool m_open = false;
+};

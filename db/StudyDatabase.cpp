@@ -1,0 +1,105 @@
+#include "db/StudyDatabase.h"
+
+#include "db/AppError.h"
+
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QUrl>
+#include <atomic>
+
+namespace {
+
+QString engineMessage(const QSqlError &error)
+{
+    return error.databaseText().isEmpty() ? error.text() : error.databaseText();
+}
+
+QString nextConnectionName()
+{
+    static std::atomic<int> counter{0};
+    return QStringLiteral("study-%1").arg(++counter);
+}
+
+}  // namespace
+
+StudyDatabase::StudyDatabase() : m_connection(nextConnectionName()) {}
+
+StudyDatabase::~StudyDatabase()
+{
+    {
+        QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+        if (db.isValid())
+            db.close();
+    }
+    QSqlDatabase::removeDatabase(m_connection);
+}
+
+void StudyDatabase::open(const QString &filePath, OpenMode mode)
+{
+    QSqlDatabase db = QSqlDatabase::contains(m_connection)
+                          ? QSqlDatabase::database(m_connection, false)
+                          : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
+    // A URI built from the path, never pasted: '#' or '?' in a folder name must stay part of the name.
+    // mode=rw makes a missing file an error instead of a new empty database.
+    const QString uri = QUrl::fromLocalFile(QFileInfo(filePath).absoluteFilePath()).toString(QUrl::FullyEncoded);
+    db.setDatabaseName(uri + (mode == OpenMode::ExistingFile ? QStringLiteral("?mode=rw")
+                                                             : QStringLiteral("?mode=rwc")));
+    db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=5000"));
+    if (!db.open())
+        throw AppError(engineMessage(db.lastError()));
+    try {
+        // The first statement is where a file that is not a database shows itself.
+        execute(QStringLiteral("PRAGMA journal_mode=WAL"));
+        execute(QStringLiteral("PRAGMA synchronous=FULL"));
+        // LIKE matches the search text as typed, without folding case.
+        execute(QStringLiteral("PRAGMA case_sensitive_like=ON"));
+    } catch (...) {
+        db.close();
+        throw;
+    }
+}
+
+bool StudyDatabase::isOpen() const
+{
+    return QSqlDatabase::database(m_connection, false).isOpen();
+}
+
+QSqlQuery StudyDatabase::run(const QString &text, const Bindings &bindings)
+{
+    QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+    if (!db.isOpen())
+        throw AppError(QStringLiteral("データベースが開かれていません"));
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (!query.prepare(text))
+        throw AppError(engineMessage(query.lastError()));
+    for (const auto &[name, value] : bindings)
+        query.bindValue(QLatin1Char(':') + name, value);
+    if (!query.exec())
+        throw AppError(engineMessage(query.lastError()));
+    return query;
+}
+
+StudyDatabase::Transaction::Transaction(StudyDatabase &db) : m_db(db)
+{
+    // IMMEDIATE takes the write lock now, so a second copy of the program waits here, not mid-way.
+    m_db.execute(QStringLiteral("BEGIN IMMEDIATE"));
+}
+
+StudyDatabase::Transaction::~Transaction()
+{
+    if (!m_done) {
+        try {
+            m_db.execute(QStringLiteral("ROLLBACK"));
+        } catch (const AppError &) {
+            // The failure that brought us here is already on its way to the user.
+        }
+    }
+}
+
+void StudyDatabase::Transaction::commit()
+{
+    m_db.execute(QStringLiteral("COMMIT"));
+    m_done = true;
+}

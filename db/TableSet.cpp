@@ -1,0 +1,63 @@
+#include "db/TableSet.h"
+
+#include <QStringList>
+
+TableSet::TableSet(StudyDatabase &db, const QString &objectName, const QString &table, QObject *parent)
+    : RowSet(parent), m_db(db), m_table(table)
+{
+    setObjectName(objectName);
+}
+
+QString TableSet::quotedTable() const
+{
+    return QLatin1Char('"') + QString(m_table).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+}
+
+namespace {
+
+// Splits off the leading rowid column that the table statements select.
+QVector<qint64> takeRowIds(QVector<RowSet::Row> &rows)
+{
+    QVector<qint64> ids;
+    ids.reserve(rows.size());
+    for (RowSet::Row &row : rows) {
+        ids.append(row.takeFirst().toLongLong());
+    }
+    return ids;
+}
+
+}  // namespace
+
+void TableSet::open()
+{
+    QSqlQuery query = m_db.run(QStringLiteral("SELECT rowid, * FROM %1 ORDER BY rowid").arg(quotedTable()));
+    QStringList columns = columnNames(query);
+    columns.removeFirst();
+    QVector<Row> rows = fetchAll(query);
+    m_rowIds = takeRowIds(rows);
+    replaceRows(std::move(columns), std::move(rows));
+}
+
+qint64 TableSet::insert(const Bindings &values)
+{
+    QStringList names;
+    QStringList placeholders;
+    for (const auto &[name, value] : values) {
+        names << name;
+        placeholders << QLatin1Char(':') + name;
+    }
+    const QString text = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                             .arg(quotedTable(), names.join(QLatin1Char(',')), placeholders.join(QLatin1Char(',')));
+    return m_db.run(text, values).lastInsertId().toLongLong();
+}
+
+void TableSet::fetchAppended()
+{
+    const qint64 lastId = m_rowIds.isEmpty() ? 0 : m_rowIds.last();
+    QSqlQuery query = m_db.run(
+        QStringLiteral("SELECT rowid, * FROM %1 WHERE rowid > :after ORDER BY rowid").arg(quotedTable()),
+        {{QStringLiteral("after"), lastId}});
+    QVector<Row> rows = fetchAll(query);
+    m_rowIds += takeRowIds(rows);
+    appendRows(std::move(rows));
+}

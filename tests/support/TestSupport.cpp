@@ -1,0 +1,92 @@
+#include "tests/support/TestSupport.h"
+
+#include "app/FormStyle.h"
+#include "app/MainWindow.h"
+#include "bank/BankWriter.h"
+#include "db/StudyDatabase.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace {
+
+const char figureSvg[] =
+    "<svg xmlns='http://www.w3.org/2000/svg' width='120' height='60'>"
+    "<rect width='120' height='60' fill='white'/><line x1='0' y1='0' x2='120' y2='60' stroke='black'/></svg>";
+
+}  // namespace
+
+QVector<BankQuestion> fixtureBank(const QString &figureDir)
+{
+    const QString figure = QDir(figureDir).filePath(QStringLiteral("figure.svg"));
+    QFile file(figure);
+    if (!file.exists() && file.open(QIODevice::WriteOnly))
+        file.write(figureSvg);
+    auto question = [](qint64 id, const char *exam, int number, const char *category, const char *keyword,
+                       const char *correct) {
+        BankQuestion q;
+        q.file = QStringLiteral("fixture.json");
+        q.id = id;
+        q.exam = QString::fromUtf8(exam);
+        q.number = number;
+        q.category = QString::fromUtf8(category);
+        q.keyword = QString::fromUtf8(keyword);
+        q.question = QStringLiteral("問題文 %1").arg(id);
+        q.choices = {QStringLiteral("選択肢1"), QStringLiteral("選択肢2"), QStringLiteral("選択肢3"),
+                     QStringLiteral("選択肢4")};
+        q.correct = QString::fromUtf8(correct);
+        q.explanation = QStringLiteral("解説 %1").arg(id);
+        q.point = QStringLiteral("ポイント %1").arg(id);
+        return q;
+    };
+    QVector<BankQuestion> bank{
+        question(101, "2019年秋期基本情報", 1, "基礎理論", "2進数", "ア"),
+        question(102, "2019年秋期基本情報", 2, "データベース", "SQL", "ウ"),
+        question(201, "2019年春期基本情報", 1, "基礎理論", "論理回路", "エ"),
+    };
+    bank[0].questionFigure = figure;
+    bank[0].explanationFigure = figure;
+    return bank;
+}
+
+Fixture::Fixture()
+{
+    applyApplicationLook();
+    writeBank(fixtureBank(m_dir.path()), dbPath());
+}
+
+Fixture::~Fixture() = default;
+
+QString Fixture::dbPath() const
+{
+    return QDir(m_dir.path()).filePath(StudyDatabase::fileName());
+}
+
+MainWindow &Fixture::openWindow()
+{
+    m_window = std::make_unique<MainWindow>(folder(), clock, &dialogs);
+    return *m_window;
+}
+
+QList<QVariantList> storedRows(const QString &dbPath, const QString &statement)
+{
+    StudyDatabase db;
+    db.open(dbPath);
+    QSqlQuery query = db.run(statement);
+    QList<QVariantList> rows;
+    while (query.next()) {
+        QVariantList row;
+        for (int i = 0; i < query.record().count(); ++i)
+            row << query.value(i);
+        rows << row;
+    }
+    return rows;
+}
+
+QVariant storedValue(const QString &dbPath, const QString &statement)
+{
+    const QList<QVariantList> rows = storedRows(dbPath, statement);
+    return rows.isEmpty() ? QVariant() : rows.first().value(0);
+}

@@ -1,0 +1,175 @@
+// "問題と解答": judging an answer, both records of it, and the check mark.
+
+#include "answering/AnswerTab.h"
+#include "app/MainWindow.h"
+#include "db/QuerySet.h"
+#include "db/TableSet.h"
+#include "tests/support/TestSupport.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QtTest>
+
+namespace {
+
+QColor textColor(QWidget *w)
+{
+    return w->palette().color(QPalette::Text);
+}
+
+}  // namespace
+
+class TestAnswering : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<Fixture> f;
+
+    QWidget *w(const char *name) { return child<QWidget>(f->window(), name); }
+    QLineEdit *edit(const char *name) { return child<QLineEdit>(f->window(), name); }
+    QComboBox *choice() { return child<QComboBox>(f->window(), "cbxAns"); }
+    QPushButton *button(const char *name) { return child<QPushButton>(f->window(), name); }
+
+    void answerWith(const QString &text)
+    {
+        choice()->setCurrentText(text);
+        button("Button1")->click();
+    }
+    int historyCount() { return storedValue(f->dbPath(), QStringLiteral("SELECT count(*) FROM \"qorvex:qvrecord\"")).toInt(); }
+
+private slots:
+    void init()
+    {
+        f = std::make_unique<Fixture>();
+        f->openWindow();
+        QVERIFY(f->dialogs.errors.isEmpty());
+    }
+    void cleanup() { f.reset(); }
+
+    void startsUnansweredOnTheFirstQuestion()
+    {
+        QCOMPARE(edit("dbeID")->text(), QStringLiteral("101"));
+        QCOMPARE(edit("dbeCategory_number")->text(), QStringLiteral("1"));
+        QCOMPARE(child<QPlainTextEdit>(f->window(), "dbmAnswer")->toPlainText().left(6), QStringLiteral("ア　選択肢1"));
+        QCOMPARE(choice()->currentIndex(), -1);
+        QVERIFY(button("Button1")->isEnabled());
+        QVERIFY(edit("edtHantei")->text().isEmpty());
+        QVERIFY(w("dbiExpain_fig")->isHidden());
+        for (const char *hidden : {"dbmExplain_state", "dbmPoint", "dbeCorrect"})
+            QCOMPARE(textColor(w(hidden)), w(hidden)->palette().color(QPalette::Base));
+        QCOMPARE(edit("dbeCorrect")->text(), QStringLiteral("ア"));  // there, but painted invisible
+    }
+
+    void answerIsJudgedRevealedAndRecorded_data()
+    {
+        QTest::addColumn<QString>("given");
+        QTest::addColumn<QString>("mark");
+        QTest::addColumn<QColor>("color");
+        QTest::addColumn<int>("mis");
+        QTest::newRow("right") << QStringLiteral("ア") << QStringLiteral("○") << QColor(0, 0, 255) << 0;
+        QTest::newRow("wrong") << QStringLiteral("エ") << QStringLiteral("×") << QColor(255, 0, 0) << 1;
+    }
+    void answerIsJudgedRevealedAndRecorded()
+    {
+        QFETCH(QString, given);
+        QFETCH(QString, mark);
+        QFETCH(QColor, color);
+        QFETCH(int, mis);
+        f->clock.set(QDateTime(QDate(2026, 12, 13), QTime(21, 5, 9)));
+        answerWith(given);
+
+        QCOMPARE(edit("edtHantei")->text(), mark);
+        QCOMPARE(textColor(edit("edtHantei")), color);
+        QVERIFY(!button("Button1")->isEnabled());
+        QVERIFY(!choice()->isEnabled());
+        QCOMPARE(choice()->currentText(), given);
+        QVERIFY(!w("dbiExpain_fig")->isHidden());
+        QCOMPARE(textColor(w("dbmPoint")), QColor(0, 0, 128));
+        QCOMPARE(textColor(w("dbmExplain_state")), QApplication::palette().color(QPalette::Text));
+        QCOMPARE(textColor(w("dbeCorrect")), QApplication::palette().color(QPalette::Text));
+
+        QCOMPARE(storedRows(f->dbPath(), QStringLiteral("SELECT hantei, study_date FROM Qorvex WHERE id=101")).first(),
+                 (QVariantList{mark, QStringLiteral("2026-12-13")}));
+        QVERIFY(storedValue(f->dbPath(), QStringLiteral("SELECT hantei FROM Qorvex WHERE id=102")).isNull());
+        const QList<QVariantList> history = storedRows(f->dbPath(), QStringLiteral("SELECT * FROM \"qorvex:qvrecord\""));
+        QCOMPARE(history.size(), 1);
+        QCOMPARE(history.first(),
+                 (QVariantList{QStringLiteral("2019年秋期基本情報"), 1, QStringLiteral("基礎理論"), 1, QStringLiteral("基礎理論"),
+                               QStringLiteral("2進数"), given, mark, QStringLiteral("2026-12-13 21:05:09"), 101, mis,
+                               QStringLiteral("2026-12-13"), QStringLiteral("00:00:00")}));
+
+        auto *history_ = f->window().findChild<TableSet *>(QStringLiteral("tblAnsRecord"));
+        QCOMPARE(history_->recordCount(), 1);
+        QCOMPARE(history_->currentRow(), 0);
+    }
+
+    void noChoiceOnlySaysSo()
+    {
+        button("Button1")->click();
+        QCOMPARE(f->dialogs.messages, QStringList{QStringLiteral("解答が選択されていません")});
+        QVERIFY(button("Button1")->isEnabled());
+        QVERIFY(w("dbiExpain_fig")->isHidden());
+        QVERIFY(edit("edtHantei")->text().isEmpty());
+        QCOMPARE(historyCount(), 0);
+        QVERIFY(storedValue(f->dbPath(), QStringLiteral("SELECT hantei FROM Qorvex WHERE id=101")).isNull());
+    }
+
+    void answeringAgainAppendsAndOverwrites()
+    {
+        answerWith(QStringLiteral("ア"));
+        child<AnswerTab>(f->window(), "TabSheet2")->ResetAnswerPanel();
+        f->clock.advance(24 * 3600 * 1000);
+        answerWith(QStringLiteral("イ"));
+        QCOMPARE(historyCount(), 2);
+        QCOMPARE(storedRows(f->dbPath(), QStringLiteral("SELECT hantei, study_date FROM Qorvex WHERE id=101")).first(),
+                 (QVariantList{QStringLiteral("×"), QStringLiteral("2026-12-14")}));
+        QCOMPARE(f->window().findChild<TableSet *>(QStringLiteral("tblAnsRecord"))->currentRow(), 1);
+    }
+
+    void checkMarkIsShownAndStored()
+    {
+        button("Button11")->click();
+        QCOMPARE(edit("dbeCheck")->text(), QStringLiteral("◆"));
+        QCOMPARE(storedValue(f->dbPath(), QStringLiteral("SELECT ckmark FROM Qorvex WHERE id=101")).toString(), QStringLiteral("◆"));
+        button("Button12")->click();
+        QCOMPARE(edit("dbeCheck")->text(), QString());
+        const QVariant removed = storedValue(f->dbPath(), QStringLiteral("SELECT ckmark FROM Qorvex WHERE id=101"));
+        QVERIFY(!removed.isNull());
+        QCOMPARE(removed.toString(), QStringLiteral(" "));
+        QVERIFY(f->dialogs.errors.isEmpty());
+    }
+
+    void failedHistoryWriteStoresNoJudgement()
+    {
+        {
+            StudyDatabase other;
+            other.open(f->dbPath());
+            other.execute(QStringLiteral("ALTER TABLE \"qorvex:qvrecord\" RENAME TO moved"));
+        }
+        answerWith(QStringLiteral("ア"));
+        QCOMPARE(f->dialogs.errors.size(), 1);
+        QVERIFY(storedValue(f->dbPath(), QStringLiteral("SELECT hantei FROM Qorvex WHERE id=101")).isNull());
+        QVERIFY(storedValue(f->dbPath(), QStringLiteral("SELECT study_date FROM Qorvex WHERE id=101")).isNull());
+    }
+
+    void emptySetReportsTheConversionAndWritesNothing()
+    {
+        auto *set = f->window().findChild<QuerySet *>(QStringLiteral("qryQuestSelect"));
+        set->issue(QStringLiteral("select * from Qorvex where id < 0"));
+        QVERIFY(edit("dbeID")->text().isEmpty());
+        answerWith(QStringLiteral("ア"));
+        QCOMPARE(f->dialogs.errors.size(), 1);
+        QCOMPARE(edit("edtHantei")->text(), QStringLiteral("×"));  // judged before the failing step
+        QCOMPARE(historyCount(), 0);
+        QCOMPARE(storedValue(f->dbPath(), QStringLiteral("SELECT count(*) FROM Qorvex WHERE hantei IS NOT NULL")).toInt(), 0);
+
+        button("Button11")->click();
+        QCOMPARE(f->dialogs.errors.size(), 2);
+        QCOMPARE(storedValue(f->dbPath(), QStringLiteral("SELECT count(*) FROM Qorvex WHERE ckmark IS NOT NULL")).toInt(), 0);
+    }
+};
+
+QTEST_MAIN(TestAnswering)
+#include "tst_answering.moc"

@@ -1,0 +1,207 @@
+// The bank tool: checking the sources, and writing them without touching what the user stored.
+
+#include "bank/BankSource.h"
+#include "bank/BankWriter.h"
+#include "db/AppError.h"
+#include "db/StudyDatabase.h"
+#include "tests/support/TestSupport.h"
+
+#include <QCryptographicHash>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QtTest>
+
+namespace {
+
+QJsonObject goodQuestion()
+{
+    return QJsonObject{
+        {QStringLiteral("id"), 2019201},
+        {QStringLiteral("number"), 1},
+        {QStringLiteral("category"), QStringLiteral("基礎理論")},
+        {QStringLiteral("keyword"), QStringLiteral("2進数")},
+        {QStringLiteral("question"), QStringLiteral("どれか。")},
+        {QStringLiteral("choices"), QJsonArray{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d")}},
+        {QStringLiteral("correct"), QStringLiteral("イ")},
+        {QStringLiteral("explanation"), QStringLiteral("解説")},
+        {QStringLiteral("point"), QStringLiteral("ポイント")},
+    };
+}
+
+void writeExam(const QString &bankDir, const QString &name, const QString &exam, const QJsonArray &questions)
+{
+    QDir(bankDir).mkpath(QStringLiteral("exams"));
+    QFile f(QDir(bankDir).filePath(QStringLiteral("exams/") + name));
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(QJsonDocument(QJsonObject{{QStringLiteral("exam"), exam}, {QStringLiteral("questions"), questions}}).toJson());
+}
+
+QByteArray fileHash(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
+}
+
+}  // namespace
+
+class TestBank : public QObject {
+    Q_OBJECT
+
+private slots:
+    void mistakesNameFileQuestionAndProblem_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QJsonValue>("value");
+        QTest::addColumn<QString>("problem");
+        QTest::newRow("unknown category") << "category" << QJsonValue(QStringLiteral("雑学")) << "middle categories";
+        QTest::newRow("correct not a choice") << "correct" << QJsonValue(QStringLiteral("オ")) << "correct choice";
+        QTest::newRow("three choices") << "choices" << QJsonValue(QJsonArray{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}) << "four";
+        QTest::newRow("empty choice") << "choices" << QJsonValue(QJsonArray{QStringLiteral("a"), QStringLiteral(""), QStringLiteral("c"), QStringLiteral("d")}) << "non-empty";
+        QTest::newRow("empty point") << "point" << QJsonValue(QStringLiteral(" ")) << "'point'";
+        QTest::newRow("number zero") << "number" << QJsonValue(0) << "'number'";
+        QTest::newRow("missing figure") << "questionFigure" << QJsonValue(QStringLiteral("nothere.svg")) << "does not exist";
+        QTest::newRow("figure outside the folder") << "questionFigure" << QJsonValue(QStringLiteral("../x.svg")) << "under figures/";
+    }
+    void mistakesNameFileQuestionAndProblem()
+    {
+        QFETCH(QString, key);
+        QFETCH(QJsonValue, value);
+        QFETCH(QString, problem);
+        QTemporaryDir dir;
+        QJsonObject q = goodQuestion();
+        q.insert(key, value);
+        writeExam(dir.path(), QStringLiteral("2019-autumn.json"), QStringLiteral("2019年秋期基本情報"), {q});
+        try {
+            loadBank(dir.path());
+            QFAIL("a bad source was accepted");
+        } catch (const AppError &e) {
+            QVERIFY2(e.message().contains(QStringLiteral("2019-autumn.json")), qPrintable(e.message()));
+            QVERIFY2(e.message().contains(QStringLiteral("2019201")), qPrintable(e.message()));
+            QVERIFY2(e.message().contains(problem), qPrintable(e.message()));
+        }
+    }
+
+    void idsAndNumbersMustBeUnique()
+    {
+        QTemporaryDir dir;
+        QJsonObject second = goodQuestion();
+        second.insert(QStringLiteral("id"), 2019202);
+        writeExam(dir.path(), QStringLiteral("a.json"), QStringLiteral("2019年秋期基本情報"), {goodQuestion(), second});
+        QVERIFY_THROWS_EXCEPTION(AppError, loadBank(dir.path()));  // number 1 twice in one exam
+
+        second.insert(QStringLiteral("number"), 2);
+        writeExam(dir.path(), QStringLiteral("a.json"), QStringLiteral("2019年秋期基本情報"), {goodQuestion(), second});
+        QCOMPARE(loadBank(dir.path()).size(), 2);
+
+        // The same number in another exam is fine; the same id anywhere is not.
+        writeExam(dir.path(), QStringLiteral("b.json"), QStringLiteral("2019年春期基本情報"), {goodQuestion()});
+        try {
+            loadBank(dir.path());
+            QFAIL("an id used twice was accepted");
+        } catch (const AppError &e) {
+            QVERIFY(e.message().contains(QStringLiteral("b.json")));
+            QVERIFY(e.message().contains(QStringLiteral("a.json")));
+        }
+    }
+
+    void unknownExamAndBrokenJsonAreNamed()
+    {
+        QTemporaryDir dir;
+        writeExam(dir.path(), QStringLiteral("x.json"), QStringLiteral("2030年秋期基本情報"), {goodQuestion()});
+        QVERIFY_THROWS_EXCEPTION(AppError, loadBank(dir.path()));
+        QFile f(QDir(dir.path()).filePath(QStringLiteral("exams/x.json")));
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write("{ \"exam\": ");
+        f.close();
+        try {
+            loadBank(dir.path());
+            QFAIL("broken JSON was accepted");
+        } catch (const AppError &e) {
+            QVERIFY(e.message().contains(QStringLiteral("x.json")));
+        }
+    }
+
+    void badFigureLeavesTheDatabaseUntouched()
+    {
+        Fixture fixture;
+        const QByteArray before = fileHash(fixture.dbPath());
+        QVector<BankQuestion> bank = fixtureBank(fixture.folder());
+        const QString broken = QDir(fixture.folder()).filePath(QStringLiteral("broken.svg"));
+        QFile f(broken);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("<svg");
+        f.close();
+        bank[1].question = QStringLiteral("changed");
+        bank[2].explanationFigure = broken;
+        QVERIFY_THROWS_EXCEPTION(AppError, writeBank(bank, fixture.dbPath()));
+        QCOMPARE(fileHash(fixture.dbPath()), before);
+
+        const QString newDb = QDir(fixture.folder()).filePath(QStringLiteral("new.nx1"));
+        QVERIFY_THROWS_EXCEPTION(AppError, writeBank(bank, newDb));
+        QVERIFY(!QFile::exists(newDb));
+    }
+
+    void writesQuestionsWithDerivedColumnsAndFigures()
+    {
+        Fixture fixture;
+        const QList<QVariantList> rows = storedRows(
+            fixture.dbPath(),
+            QStringLiteral("SELECT id, exam_name, number, category_main, category, category_number, answer, correct, "
+                           "quest_fig, explain_fig, hantei, ckmark, study_date FROM Qorvex ORDER BY id"));
+        QCOMPARE(rows.size(), 3);
+        const QVariantList first = rows[0];
+        QCOMPARE(first[0].toLongLong(), 101);
+        QCOMPARE(first[3].toString(), QStringLiteral("基礎理論"));
+        QCOMPARE(first[5].toInt(), 1);
+        QCOMPARE(first[6].toString(), QStringLiteral("ア　選択肢1\nイ　選択肢2\nウ　選択肢3\nエ　選択肢4"));
+        QCOMPARE(QImage::fromData(first[8].toByteArray()).size(), QSize(120, 60));
+        QVERIFY(!first[9].toByteArray().isEmpty());
+        QVERIFY(first[10].isNull() && first[11].isNull() && first[12].isNull());
+        QCOMPARE(rows[1][3].toString(), QStringLiteral("技術要素"));
+        QCOMPARE(rows[1][5].toInt(), 9);
+        QVERIFY(rows[1][8].isNull());
+    }
+
+    void rewriteKeepsEverythingTheUserStored()
+    {
+        Fixture fixture;
+        {
+            StudyDatabase db;
+            db.open(fixture.dbPath());
+            db.execute(QStringLiteral("UPDATE Qorvex SET HANTEI='×', CKMARK='◆', STUDY_DATE='2026-12-01' WHERE ID=101"));
+            db.execute(QStringLiteral("INSERT INTO \"qorvex:qvrecord\" (ID, MIS) VALUES (101, 1)"));
+            db.execute(QStringLiteral("INSERT INTO \"qorvex:gcount\" (START_DATE_TIME) VALUES ('2026-12-01 09:00:00')"));
+        }
+        QVector<BankQuestion> bank = fixtureBank(fixture.folder());
+        bank[0].question = QStringLiteral("改訂した問題文");
+        bank.append(bank[2]);
+        bank.last().id = 202;
+        bank.last().number = 2;
+        writeBank(bank, fixture.dbPath());
+
+        const QList<QVariantList> rows = storedRows(
+            fixture.dbPath(), QStringLiteral("SELECT quest_state, hantei, ckmark, study_date FROM Qorvex WHERE id=101"));
+        QCOMPARE(rows[0], (QVariantList{QStringLiteral("改訂した問題文"), QStringLiteral("×"), QStringLiteral("◆"),
+                                        QStringLiteral("2026-12-01")}));
+        QCOMPARE(storedValue(fixture.dbPath(), QStringLiteral("SELECT count(*) FROM Qorvex")).toInt(), 4);
+        QCOMPARE(storedValue(fixture.dbPath(), QStringLiteral("SELECT count(*) FROM \"qorvex:qvrecord\"")).toInt(), 1);
+        QCOMPARE(storedValue(fixture.dbPath(), QStringLiteral("SELECT count(*) FROM \"qorvex:gcount\"")).toInt(), 1);
+    }
+
+    void shippedBankIsValid()
+    {
+        const QVector<BankQuestion> bank = loadBank(QStringLiteral(TESSALY_BANK_DIR));
+        QVERIFY(bank.size() >= 30);
+        for (const BankQuestion &q : bank)
+            for (const QString &figure : {q.questionFigure, q.explanationFigure})
+                if (!figure.isEmpty())
+                    QVERIFY(!renderFigure(figure).isEmpty());
+    }
+};
+
+QTEST_MAIN(TestBank)
+#include "tst_bank.moc"

@@ -1,0 +1,232 @@
+// The study database: opening its file, and the meaning of the statement constructs the program uses.
+
+#include "db/AppError.h"
+#include "db/QuerySet.h"
+#include "db/Schema.h"
+#include "db/StudyDatabase.h"
+#include "db/TableSet.h"
+#include "tests/support/TestSupport.h"
+
+#include <QFile>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QtTest>
+
+class TestDatabase : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<StudyDatabase> m_db;
+
+    QVariant scalar(const QString &statement, const Bindings &bindings = {})
+    {
+        QSqlQuery q = m_db->run(statement, bindings);
+        return q.next() ? q.value(0) : QVariant();
+    }
+
+    void answer(qint64 id, int mis, const QString &date = QStringLiteral("2026-12-13"))
+    {
+        m_db->execute(QStringLiteral("INSERT INTO \"qorvex:qvrecord\" (ID, MIS, STUDY_DATE) VALUES (:id, :mis, :d)"),
+                      {{QStringLiteral("id"), id}, {QStringLiteral("mis"), mis}, {QStringLiteral("d"), date}});
+    }
+
+private slots:
+    void init()
+    {
+        m_db = std::make_unique<StudyDatabase>();
+        const QString path = m_dir.filePath(QStringLiteral("t%1.nx1").arg(QDateTime::currentMSecsSinceEpoch()));
+        m_db->open(path, StudyDatabase::OpenMode::CreateIfMissing);
+        Schema::create(*m_db);
+    }
+
+    void missingFileIsAnErrorAndIsNotCreated()
+    {
+        const QString path = m_dir.filePath(QStringLiteral("missing/Qorvex.nx1"));
+        StudyDatabase db;
+        try {
+            db.open(path);
+            QFAIL("opened a missing file");
+        } catch (const AppError &e) {
+            QVERIFY(!e.message().isEmpty());
+        }
+        QVERIFY(!QFile::exists(path));
+        QVERIFY(!db.isOpen());
+    }
+
+    void fileThatIsNotADatabaseIsAnError()
+    {
+        const QString path = m_dir.filePath(QStringLiteral("garbage.nx1"));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(4096, 'x'));
+        f.close();
+        StudyDatabase db;
+        QVERIFY_THROWS_EXCEPTION(AppError, db.open(path));
+        QCOMPARE(QFile(path).size(), 4096);
+    }
+
+    void folderNameWithUriCharactersOpensThatFile()
+    {
+        QDir(m_dir.path()).mkpath(QStringLiteral("a dir #1?x=y"));
+        const QString path = m_dir.filePath(QStringLiteral("a dir #1?x=y/Qorvex.nx1"));
+        {
+            StudyDatabase db;
+            db.open(path, StudyDatabase::OpenMode::CreateIfMissing);
+            Schema::create(db);
+        }
+        StudyDatabase db;
+        db.open(path);
+        QCOMPARE(db.run(QStringLiteral("SELECT count(*) FROM Qorvex")).next(), true);
+        QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files).filter(QStringLiteral("Qorvex")).size(), 0);
+    }
+
+    void journalIsWalWithFullSync()
+    {
+        QCOMPARE(scalar(QStringLiteral("PRAGMA journal_mode")).toString(), QStringLiteral("wal"));
+        QCOMPARE(scalar(QStringLiteral("PRAGMA synchronous")).toInt(), 2);
+    }
+
+    void rateIsARealDivision_data()
+    {
+        QTest::addColumn<QList<int>>("mis");
+        QTest::addColumn<double>("rate");
+        QTest::addColumn<qlonglong>("rounded");
+        QTest::newRow("4 wrong of 5") << QList<int>{1, 1, 1, 1, 0} << 19.999999999999996 << 20LL;
+        QTest::newRow("1 wrong of 3") << QList<int>{1, 0, 0} << 66.66666666666667 << 67LL;
+        QTest::newRow("all right") << QList<int>{0, 0} << 100.0 << 100LL;
+    }
+    void rateIsARealDivision()
+    {
+        QFETCH(QList<int>, mis);
+        QFETCH(double, rate);
+        QFETCH(qlonglong, rounded);
+        for (int m : mis)
+            answer(7, m);
+        QSqlQuery q = m_db->run(QStringLiteral(
+            "SELECT (1-total(mis)/count(id))*100, round((1-total(mis)/count(id))*100) FROM \"qorvex:qvrecord\" group by id"));
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toDouble(), rate);  // exact: no rounding to decimals anywhere
+        QCOMPARE(q.value(1).toLongLong(), rounded);
+    }
+
+    void roundGoesHalfAwayFromZero_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<double>("rounded");
+        QTest::newRow("62.5") << 62.5 << 63.0;
+        QTest::newRow("69.5") << 69.5 << 70.0;
+        QTest::newRow("-0.5") << -0.5 << -1.0;
+        QTest::newRow("12.4") << 12.4 << 12.0;
+    }
+    void roundGoesHalfAwayFromZero()
+    {
+        QFETCH(double, value);
+        QFETCH(double, rounded);
+        QCOMPARE(scalar(QStringLiteral("SELECT round(:v)"), {{QStringLiteral("v"), value}}).toDouble(), rounded);
+    }
+
+    void namesAreCaseInsensitive()
+    {
+        answer(7, 1);
+        QCOMPARE(scalar(QStringLiteral("SELECT count(*) FROM \"QORVEX:QVRECORD\"")).toInt(), 1);
+        QCOMPARE(scalar(QStringLiteral("SELECT sum(MIS) FROM \"Qorvex:QvRecord\"")).toInt(), 1);
+        m_db->execute(QStringLiteral("INSERT INTO qorvex (ID, HANTEI) VALUES (1, '○')"));
+        QCOMPARE(scalar(QStringLiteral("SELECT hantei FROM QORVEX WHERE Id=1")).toString(), QStringLiteral("○"));
+    }
+
+    void searchMatchesTextWithWildcardsAndQuotesAsText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QList<qlonglong>>("ids");
+        QTest::newRow("plain") << QStringLiteral("CPU") << QList<qlonglong>{1};
+        QTest::newRow("no case folding") << QStringLiteral("cpu") << QList<qlonglong>{};
+        QTest::newRow("percent is a wildcard") << QStringLiteral("C%U") << QList<qlonglong>{1};
+        QTest::newRow("underscore is a wildcard") << QStringLiteral("C_U") << QList<qlonglong>{1};
+        QTest::newRow("quote is text") << QStringLiteral("O'Brien") << QList<qlonglong>{2};
+        QTest::newRow("quote breaks nothing") << QStringLiteral("' OR '1'='1") << QList<qlonglong>{};
+        QTest::newRow("blanks are searched") << QStringLiteral(" ") << QList<qlonglong>{2};
+    }
+    void searchMatchesTextWithWildcardsAndQuotesAsText()
+    {
+        QFETCH(QString, text);
+        QFETCH(QList<qlonglong>, ids);
+        m_db->execute(QStringLiteral("INSERT INTO Qorvex (ID, QUEST_STATE) VALUES (1, 'CPUの性能'), (2, 'O''Brien さん')"));
+        QSqlQuery q = m_db->run(QStringLiteral("SELECT id FROM qorvex WHERE quest_state like '%' || :text || '%' order by id"),
+                                {{QStringLiteral("text"), text}});
+        QList<qlonglong> found;
+        while (q.next())
+            found << q.value(0).toLongLong();
+        QCOMPARE(found, ids);
+    }
+
+    void dayDifferencesCountCalendarDays_data()
+    {
+        QTest::addColumn<QString>("answered");
+        QTest::addColumn<QString>("today");
+        QTest::addColumn<int>("days");
+        QTest::newRow("yesterday") << "2026-12-12" << "2026-12-13" << 1;
+        QTest::newRow("across a month end") << "2026-02-28" << "2026-03-01" << 1;
+        QTest::newRow("across a leap day") << "2024-02-28" << "2024-03-01" << 2;
+        QTest::newRow("across a year end") << "2025-12-31" << "2026-01-01" << 1;
+        QTest::newRow("fifteen days") << "2026-11-28" << "2026-12-13" << 15;
+        QTest::newRow("answered in the future") << "2026-12-14" << "2026-12-13" << -1;
+    }
+    void dayDifferencesCountCalendarDays()
+    {
+        QFETCH(QString, answered);
+        QFETCH(QString, today);
+        QFETCH(int, days);
+        QCOMPARE(scalar(QStringLiteral("SELECT CAST(julianday(:today) - julianday(:answered) AS INTEGER)"),
+                        {{QStringLiteral("today"), today}, {QStringLiteral("answered"), answered}})
+                     .toInt(),
+                 days);
+    }
+
+    void openSetIsASnapshot()
+    {
+        m_db->execute(QStringLiteral("INSERT INTO Qorvex (ID) VALUES (1), (2)"));
+        QuerySet set(*m_db, QStringLiteral("set"), QStringLiteral("select * from Qorvex"));
+        set.open();
+        m_db->execute(QStringLiteral("UPDATE Qorvex SET HANTEI='×' WHERE ID=1"));
+        m_db->execute(QStringLiteral("INSERT INTO Qorvex (ID) VALUES (3)"));
+        QCOMPARE(set.recordCount(), 2);
+        QVERIFY(set.value(0, QStringLiteral("hantei")).isNull());
+        set.open();
+        QCOMPARE(set.recordCount(), 3);
+        QCOMPARE(set.value(0, QStringLiteral("HANTEI")).toString(), QStringLiteral("×"));
+    }
+
+    void cursorStaysPutAtEitherEnd()
+    {
+        m_db->execute(QStringLiteral("INSERT INTO Qorvex (ID) VALUES (1), (2)"));
+        QuerySet set(*m_db, QStringLiteral("set"), QStringLiteral("select * from Qorvex"));
+        set.open();
+        QCOMPARE(set.currentRow(), 0);
+        set.prior();
+        QCOMPARE(set.currentRow(), 0);
+        set.last();
+        set.next();
+        QCOMPARE(set.currentRow(), 1);
+        set.issue(QStringLiteral("select * from Qorvex where id > 5"));
+        QCOMPARE(set.currentRow(), -1);
+        QCOMPARE(set.recordCount(), 0);
+    }
+
+    void tableKeepsAppendOrderAndFetchesOnlyNewRows()
+    {
+        TableSet table(*m_db, QStringLiteral("tbl"), QStringLiteral("qorvex:qvrecord"));
+        answer(5, 0);
+        table.open();
+        QCOMPARE(table.recordCount(), 1);
+        table.insert({{QStringLiteral("ID"), 9}, {QStringLiteral("MIS"), 1}});
+        answer(3, 1);  // written by another connection or copy of the program
+        QCOMPARE(table.recordCount(), 1);
+        table.fetchAppended();
+        QCOMPARE(table.recordCount(), 3);
+        QCOMPARE(table.value(1, QStringLiteral("id")).toLongLong(), 9);
+        QCOMPARE(table.value(2, QStringLiteral("ID")).toLongLong(), 3);
+    }
+};
+
+QTEST_MAIN(TestDatabase)
+#include "tst_database.moc"
