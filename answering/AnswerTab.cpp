@@ -1,10 +1,10 @@
 #include "answering/AnswerTab.h"
 
 #include "answering/AnswerRecorder.h"
+#include "answering/CurrentSet.h"
 #include "app/FormStyle.h"
 #include "app/Guard.h"
 #include "db/Marks.h"
-#include "db/QuerySet.h"
 #include "ui_AnswerTab.h"
 
 #include <QApplication>
@@ -15,12 +15,14 @@ const QColor red(255, 0, 0);
 const QColor navy(0, 0, 128);
 }  // namespace
 
-AnswerTab::AnswerTab(QuerySet &questions, AnswerRecorder &recorder, Dialogs &dialogs, QWidget *parent)
-    : QWidget(parent), ui(std::make_unique<Ui::AnswerTab>()), m_recorder(recorder),
-      m_dialogs(dialogs), m_binder(questions)
+AnswerTab::AnswerTab(CurrentSet &set, AnswerRecorder &recorder, Dialogs &dialogs, const Clock &clock,
+                     QWidget *parent)
+    : QWidget(parent), ui(std::make_unique<Ui::AnswerTab>()), m_set(set), m_recorder(recorder),
+      m_dialogs(dialogs), m_binder(set.questions())
 {
     ui->setupUi(this);
     applyFormStyle(this);
+    m_timer = new AnswerTimer(ui->edtTimer, clock, this);
 
     const struct {
         QWidget *widget;
@@ -57,8 +59,16 @@ AnswerTab::AnswerTab(QuerySet &questions, AnswerRecorder &recorder, Dialogs &dia
     ResetAnswerPanel();
 
     connect(ui->Button1, &QPushButton::clicked, this, &AnswerTab::Button1Click);
+    connect(ui->Button2, &QPushButton::clicked, this, &AnswerTab::Button2Click);
+    connect(ui->Button3, &QPushButton::clicked, this, &AnswerTab::Button3Click);
+    connect(ui->Button4, &QPushButton::clicked, this, &AnswerTab::Button4Click);
+    connect(ui->Button5, &QPushButton::clicked, this, &AnswerTab::Button5Click);
     connect(ui->Button11, &QPushButton::clicked, this, &AnswerTab::Button11Click);
     connect(ui->Button12, &QPushButton::clicked, this, &AnswerTab::Button12Click);
+    connect(&set, &CurrentSet::selectionStarted, this, &AnswerTab::selectionStarted);
+    connect(&set, &CurrentSet::singleQuestionShown, this, [this] { ui->Button2->setEnabled(false); });
+    connect(&set, &CurrentSet::positionChanged, this,
+            [this](int position) { ui->edtSnow->setText(QString::number(position)); });
 }
 
 AnswerTab::~AnswerTab() = default;
@@ -93,6 +103,7 @@ void AnswerTab::Button1Click()
             m_dialogs.message(QStringLiteral("解答が選択されていません"));
             return;
         }
+        m_timer->stop();
         const QColor text = QApplication::palette().color(QPalette::Text);
         setTextColor(ui->dbmExplain_state, text);
         setTextColor(ui->dbmPoint, navy);
@@ -128,4 +139,71 @@ void AnswerTab::Button12Click()
         ui->dbeCheck->clear();
         m_recorder.recordCheckMark(ui->dbeID->text(), Marks::unchecked);
     });
+}
+
+void AnswerTab::reopenQuestion()
+{
+    ResetAnswerPanel();
+    ui->Button2->setEnabled(true);
+}
+
+void AnswerTab::tabChanged()
+{
+    if (ui->Button1->isEnabled())
+        m_timer->start();
+}
+
+void AnswerTab::showStartPosition()
+{
+    ui->edtSall->setText(QString::number(m_set.questions().recordCount()));
+    m_set.setPosition(1);
+}
+
+void AnswerTab::selectionStarted(int recordCount)
+{
+    reopenQuestion();
+    ui->edtSall->setText(QString::number(recordCount));
+    ui->edtSnow->setText(QString::number(m_set.position()));
+}
+
+void AnswerTab::Button2Click()
+{
+    const QString noted = ui->dbeID->text();
+    m_set.questions().next();
+    m_timer->start();
+    // "次問題" that stays on the same question has reached the end of the set.
+    if (ui->dbeID->text() == noted) {
+        m_timer->stop();
+        ui->Button1->setEnabled(false);
+        ui->Button2->setEnabled(false);
+        return;
+    }
+    ResetAnswerPanel();
+    m_set.setPosition(m_set.position() + 1);
+}
+
+void AnswerTab::Button3Click()
+{
+    reopenQuestion();
+    m_set.questions().prior();
+    m_timer->start();
+    // Never below 1, also after "最後の問題" on an empty set.
+    m_set.setPosition(qMax(1, m_set.position() - 1));
+}
+
+void AnswerTab::Button4Click()
+{
+    reopenQuestion();
+    m_set.questions().first();
+    m_timer->start();
+    m_set.setPosition(1);
+}
+
+void AnswerTab::Button5Click()
+{
+    ResetAnswerPanel();
+    ui->Button2->setEnabled(false);
+    m_set.questions().last();
+    m_timer->start();
+    m_set.setPosition(m_set.questions().recordCount());
 }

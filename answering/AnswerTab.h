@@ -1,5 +1,6 @@
 #pragma once
 
+#include "answering/AnswerTimer.h"
 #include "app/RowBinder.h"
 
 #include <QWidget>
@@ -10,14 +11,17 @@ namespace Ui {
 class AnswerTab;
 }
 class AnswerRecorder;
+class Clock;
+class CurrentSet;
 class Dialogs;
-class QuerySet;
 
-// "問題と解答": the current question, the answer and its judgement, the check mark.
+// "問題と解答": the current question, the answer and its judgement, the check mark, moving through
+// the set and timing each question.
 class AnswerTab : public QWidget {
     Q_OBJECT
 public:
-    AnswerTab(QuerySet &questions, AnswerRecorder &recorder, Dialogs &dialogs, QWidget *parent = nullptr);
+    AnswerTab(CurrentSet &set, AnswerRecorder &recorder, Dialogs &dialogs, const Clock &clock,
+              QWidget *parent = nullptr);
     ~AnswerTab() override;
 
     // Runs after an answer is stored: the views that count answers refresh themselves.
@@ -25,18 +29,31 @@ public:
 
     // Back to the unanswered look.
     void ResetAnswerPanel();
+    // The question can be answered again: the panel is reset and "次問題" enabled.
+    void reopenQuestion();
+    // A change of tab times the current question afresh while it is unanswered.
+    void tabChanged();
+    // The set's size over position 1, as start-up shows it.
+    void showStartPosition();
 
 public slots:
     void Button1Click();
+    void Button2Click();
+    void Button3Click();
+    void Button4Click();
+    void Button5Click();
     void Button11Click();
     void Button12Click();
 
 private:
     void setTextColor(QWidget *widget, const QColor &color);
+    void selectionStarted(int recordCount);
 
     std::unique_ptr<Ui::AnswerTab> ui;
+    CurrentSet &m_set;
     AnswerRecorder &m_recorder;
     Dialogs &m_dialogs;
     RowBinder m_binder;
+    AnswerTimer *m_timer;
     std::function<void()> m_afterAnswer;
 };

@@ -1,6 +1,7 @@
 #include "app/MainWindow.h"
 
 #include "answering/AnswerTab.h"
+#include "answering/QuestionListTab.h"
 #include "app/Clock.h"
 #include "app/Dialogs.h"
 #include "app/Guard.h"
@@ -50,7 +51,7 @@ MainWindow::MainWindow(const QString &folder, const Clock &clock, Dialogs *dialo
       m_dialogs(chooseDialogs(dialogs, m_ownDialogs, this)),
       tblAnsRecord(m_db, QStringLiteral("tblAnsRecord"), Tables::history, this),
       tblProgSCount(m_db, QStringLiteral("tblProgSCount"), Tables::runLog, this),
-      qryQuestSelect(m_db, QStringLiteral("qryQuestSelect"), Statements::allQuestions, this),
+      m_currentSet(m_db, this),
       qryPointSelect(m_db, QStringLiteral("qryPointSelect"), Statements::pointsAtStart, this),
       m_recorder(m_db, tblAnsRecord, clock)
 {
@@ -64,7 +65,8 @@ MainWindow::MainWindow(const QString &folder, const Clock &clock, Dialogs *dialo
     PageControl1->tabBar()->setStyle(new CompactTabStyle(PageControl1));
 
     m_menuTab = new MenuTab;
-    m_answerTab = new AnswerTab(qryQuestSelect, m_recorder, m_dialogs);
+    m_answerTab = new AnswerTab(m_currentSet, m_recorder, m_dialogs, clock);
+    m_listTab = new QuestionListTab(m_currentSet.questions());
     m_usageTab = new UsageTab;
     const struct {
         QWidget *page;
@@ -72,7 +74,7 @@ MainWindow::MainWindow(const QString &folder, const Clock &clock, Dialogs *dialo
     } tabs[] = {
         {m_menuTab, "メニュー"},
         {m_answerTab, "問題と解答"},
-        {placeholderTab("TabSheet3"), "選択問題一覧"},
+        {m_listTab, "選択問題一覧"},
         {placeholderTab("TabSheet4"), "全解答履歴"},
         {placeholderTab("TabSheet7"), "問題別正解率"},
         {placeholderTab("TabSheet9"), "中分類別正解率"},
@@ -85,6 +87,9 @@ MainWindow::MainWindow(const QString &folder, const Clock &clock, Dialogs *dialo
         PageControl1->addTab(tab.page, QString::fromUtf8(tab.caption));
 
     m_answerTab->setAfterAnswer([this] { afterAnswer(); });
+    connect(m_listTab, &QuestionListTab::questionReopened, m_answerTab, &AnswerTab::reopenQuestion);
+    connect(&m_currentSet, &CurrentSet::selectionStarted, m_menuTab, &MenuTab::showSelectionCount);
+    connect(PageControl1, &QTabWidget::currentChanged, this, &MainWindow::PageControl1Change);
 
     guarded(m_dialogs, [&] { FormCreate(folder); });
 }
@@ -97,15 +102,21 @@ void MainWindow::FormCreate(const QString &folder)
     m_db.open(QDir(folder).filePath(StudyDatabase::fileName()));
     tblAnsRecord.open();
     tblProgSCount.open();
-    qryQuestSelect.open();
+    m_currentSet.questions().open();
     qryPointSelect.open();
-    m_menuTab->showBankCount(qryQuestSelect.recordCount());
+    m_menuTab->showBankCount(m_currentSet.questions().recordCount());
     tblAnsRecord.last();
     m_menuTab->showToday(m_clock.today());
+    m_answerTab->showStartPosition();
 }
 
 // After an answer has been stored, the views that count answers follow, in this order.
 void MainWindow::afterAnswer()
 {
     tblAnsRecord.last();
+}
+
+void MainWindow::PageControl1Change(int)
+{
+    m_answerTab->tabChanged();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "answering/AnswerRecorder.h"
+#include "answering/CurrentSet.h"
 #include "db/QuerySet.h"
 #include "db/StudyDatabase.h"
 #include "db/TableSet.h"
@@ -12,6 +13,7 @@ class AnswerTab;
 class Clock;
 class Dialogs;
 class MenuTab;
+class QuestionListTab;
 class QTabWidget;
 class UsageTab;
 
@@ -24,6 +26,9 @@ public:
     MainWindow(const QString &folder, const Clock &clock, Dialogs *dialogs = nullptr, QWidget *parent = nullptr);
     ~MainWindow() override;
 
+public slots:
+    void PageControl1Change(int index);
+
 private:
     void FormCreate(const QString &folder);
     void afterAnswer();
@@ -35,12 +40,13 @@ private:
     StudyDatabase m_db;
     TableSet tblAnsRecord;
     TableSet tblProgSCount;
-    QuerySet qryQuestSelect;
+    CurrentSet m_currentSet;
     QuerySet qryPointSelect;
     AnswerRecorder m_recorder;
 
     QTabWidget *PageControl1;
     MenuTab *m_menuTab;
     AnswerTab *m_answerTab;
+    QuestionListTab *m_listTab;
     UsageTab *m_usageTab;
 };

@@ -1,0 +1,47 @@
+#include "answering/CurrentSet.h"
+
+#include "db/NumberText.h"
+#include "db/Statements.h"
+
+CurrentSet::CurrentSet(StudyDatabase &db, QObject *parent)
+    : QObject(parent), qryQuestSelect(db, QStringLiteral("qryQuestSelect"), Statements::allQuestions, this)
+{
+    setObjectName(QStringLiteral("currentSet"));
+}
+
+void CurrentSet::setPosition(int position)
+{
+    m_position = position;
+    emit positionChanged(m_position);
+}
+
+void CurrentSet::ReplaceSelectionQuery()
+{
+    qryQuestSelect.replaceStatement(QString());
+}
+
+void CurrentSet::StartNewSelection()
+{
+    m_position = 1;
+    emit selectionStarted(qryQuestSelect.recordCount());
+}
+
+void CurrentSet::select(const QString &statement, const Bindings &bindings)
+{
+    ReplaceSelectionQuery();
+    qryQuestSelect.replaceStatement(statement, bindings);
+    qryQuestSelect.open();
+    StartNewSelection();
+}
+
+void CurrentSet::ShowQuestionById(const QString &idText)
+{
+    ReplaceSelectionQuery();
+    qryQuestSelect.replaceStatement(Statements::questionById);
+    // An empty id fails here, with the set closed on its new statement.
+    const double id = floatFromText(idText);
+    qryQuestSelect.replaceStatement(Statements::questionById, {{QStringLiteral("id"), id}});
+    qryQuestSelect.open();
+    StartNewSelection();
+    emit singleQuestionShown();
+}
