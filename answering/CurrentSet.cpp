@@ -37,10 +37,8 @@ void CurrentSet::select(const QString &statement, const Bindings &bindings)
 void CurrentSet::ShowQuestionById(const QString &idText)
 {
     ReplaceSelectionQuery();
-    qryQuestSelect.replaceStatement(Statements::questionById);
-    // An empty id fails here, with the set closed on its new statement.
-    const double id = floatFromText(idText);
-    qryQuestSelect.replaceStatement(Statements::questionById, {{QStringLiteral("id"), id}});
+    // An empty id fails here and leaves the set closed.
+    qryQuestSelect.replaceStatement(Statements::questionById, {{QStringLiteral("id"), floatFromText(idText)}});
     qryQuestSelect.open();
     StartNewSelection();
     emit singleQuestionShown();
