@@ -163,7 +163,6 @@ void AnswerTab::selectionStarted(int recordCount)
 {
     reopenQuestion();
     ui->edtSall->setText(QString::number(recordCount));
-    ui->edtSnow->setText(QString::number(m_set.position()));
 }
 
 void AnswerTab::Button2Click()

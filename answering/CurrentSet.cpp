@@ -22,8 +22,8 @@ void CurrentSet::ReplaceSelectionQuery()
 
 void CurrentSet::StartNewSelection()
 {
-    m_position = 1;
     emit selectionStarted(qryQuestSelect.recordCount());
+    setPosition(1);
 }
 
 void CurrentSet::select(const QString &statement, const Bindings &bindings)
