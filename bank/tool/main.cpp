@@ -3,6 +3,7 @@
 #include "bank/BankSource.h"
 #include "bank/BankWriter.h"
 #include "db/AppError.h"
+#include "db/Categories.h"
 
 #include <QCommandLineParser>
 #include <QCryptographicHash>
@@ -10,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QMap>
 #include <cstdio>
 
 namespace {
@@ -50,6 +52,48 @@ void say(const QString &text)
     std::fputs(qPrintable(text + QLatin1Char('\n')), stdout);
 }
 
+void writePreview(const QByteArray &png, const QString &dir, const QString &svgPath)
+{
+    if (dir.isEmpty())
+        return;
+    QDir().mkpath(dir);
+    QFile file(QDir(dir).filePath(QFileInfo(svgPath).completeBaseName() + QStringLiteral(".png")));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(png) != png.size())
+        throw AppError(QStringLiteral("%1: %2").arg(file.fileName(), file.errorString()));
+}
+
+// Counts per middle category (with its major group's share) and per exam, in the exam list's order.
+QString summary(const QVector<BankQuestion> &bank)
+{
+    QMap<QString, int> byCategory, byMajor, byExam;
+    int questionFigures = 0, explanationFigures = 0;
+    for (const BankQuestion &q : bank) {
+        ++byCategory[q.category];
+        ++byMajor[Categories::findMiddle(q.category)->major];
+        ++byExam[q.exam];
+        questionFigures += q.questionFigure.isEmpty() ? 0 : 1;
+        explanationFigures += q.explanationFigure.isEmpty() ? 0 : 1;
+    }
+    const auto share = [&](const QStringList &majors) {
+        int n = 0;
+        for (const QString &major : majors)
+            n += byMajor.value(major);
+        return QStringLiteral("%1 (%2%)").arg(n).arg(bank.isEmpty() ? 0 : qRound(n * 100.0 / bank.size()));
+    };
+    QStringList lines{QStringLiteral("%1 questions, %2 with a question figure, %3 with an explanation figure")
+                          .arg(bank.size()).arg(questionFigures).arg(explanationFigures)};
+    const QStringList majors = Categories::majorNames();
+    lines << QStringLiteral("テクノロジ系 %1, マネジメント系 %2, ストラテジ系 %3")
+                 .arg(share(majors.mid(0, 4)), share(majors.mid(4, 2)), share(majors.mid(6)));
+    lines << QString();
+    for (const MiddleCategory &c : Categories::middle())
+        lines << QStringLiteral("%1 %2 %3").arg(c.number, 2).arg(byCategory.value(c.name), 4).arg(c.name);
+    lines << QString();
+    for (const QString &exam : Categories::examNames())
+        lines << QStringLiteral("%1 %2").arg(byExam.value(exam), 4).arg(exam);
+    return lines.join(QLatin1Char('\n'));
+}
+
 }  // namespace
 
 int main(int argc, char *argv[])
@@ -71,30 +115,37 @@ int main(int argc, char *argv[])
                                          QStringLiteral("Skip the work when the sources are as recorded here."),
                                          QStringLiteral("file"));
     const QCommandLineOption checkOption(QStringLiteral("check"), QStringLiteral("Only check the sources."));
-    parser.addOptions({bankOption, dbOption, stampOption, checkOption});
+    const QCommandLineOption summaryOption(QStringLiteral("summary"),
+                                           QStringLiteral("Check the sources and print the counts per category and exam."));
+    const QCommandLineOption renderOption(QStringLiteral("render"),
+                                          QStringLiteral("With --check: also write every figure as PNG into this folder."),
+                                          QStringLiteral("dir"));
+    parser.addOptions({bankOption, dbOption, stampOption, checkOption, summaryOption, renderOption});
     parser.process(app);
 
     const QString bankDir = parser.value(bankOption);
     const QString dbPath = parser.value(dbOption);
-    if (bankDir.isEmpty() || (dbPath.isEmpty() && !parser.isSet(checkOption))) {
+    const bool checkOnly = parser.isSet(checkOption) || parser.isSet(summaryOption);
+    if (bankDir.isEmpty() || (dbPath.isEmpty() && !checkOnly)) {
         std::fputs(qPrintable(parser.helpText()), stderr);
         return 2;
     }
 
     try {
-        const bool useStamp = parser.isSet(stampOption) && !parser.isSet(checkOption);
+        const bool useStamp = parser.isSet(stampOption) && !checkOnly;
         const QByteArray hash = useStamp ? sourcesHash(bankDir, dbPath) : QByteArray();
         if (useStamp && QFileInfo::exists(dbPath) && readStamp(parser.value(stampOption)) == hash) {
             say(QStringLiteral("The question bank is up to date."));
             return 0;
         }
         const QVector<BankQuestion> bank = loadBank(bankDir);
-        if (parser.isSet(checkOption)) {
+        if (checkOnly) {
+            const QString renderDir = parser.value(renderOption);
             for (const BankQuestion &q : bank)
                 for (const QString &figure : {q.questionFigure, q.explanationFigure})
                     if (!figure.isEmpty())
-                        renderFigure(figure);
-            say(QStringLiteral("%1 questions checked.").arg(bank.size()));
+                        writePreview(renderFigure(figure), renderDir, figure);
+            say(parser.isSet(summaryOption) ? summary(bank) : QStringLiteral("%1 questions checked.").arg(bank.size()));
             return 0;
         }
         writeBank(bank, dbPath);
