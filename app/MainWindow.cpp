@@ -8,6 +8,7 @@
 #include "app/MenuTab.h"
 #include "app/UsageTab.h"
 #include "db/Statements.h"
+#include "selection/SelectionPanels.h"
 
 #include <QDir>
 #include <QProxyStyle>
@@ -86,6 +87,7 @@ MainWindow::MainWindow(const QString &folder, const Clock &clock, Dialogs *dialo
     for (const auto &tab : tabs)
         PageControl1->addTab(tab.page, QString::fromUtf8(tab.caption));
 
+    m_menuTab->selectionPanels().attach(m_currentSet, m_dialogs, clock);
     m_answerTab->setAfterAnswer([this] { afterAnswer(); });
     connect(m_listTab, &QuestionListTab::questionReopened, m_answerTab, &AnswerTab::reopenQuestion);
     connect(&m_currentSet, &CurrentSet::selectionStarted, m_menuTab, &MenuTab::showSelectionCount);

@@ -26,3 +26,8 @@ void MenuTab::showToday(const QDate &today)
 {
     ui->Label44->setText(LocaleText::dateSentence(today));
 }
+
+SelectionPanels &MenuTab::selectionPanels()
+{
+    return *ui->selectionPanels;
+}

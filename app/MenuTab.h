@@ -6,6 +6,7 @@
 namespace Ui {
 class MenuTab;
 }
+class SelectionPanels;
 
 // "メニュー": the counts and today's date across the top; the selection panels and the category
 // table below.
@@ -18,6 +19,8 @@ public:
     void showBankCount(int count);
     void showSelectionCount(int count);
     void showToday(const QDate &today);
+
+    SelectionPanels &selectionPanels();
 
 private:
     std::unique_ptr<Ui::MenuTab> ui;
