@@ -9,6 +9,7 @@
 #include "app/UsageTab.h"
 #include "db/Statements.h"
 #include "selection/SelectionPanels.h"
+#include "stats/CategoryTable.h"
 
 #include <QDir>
 #include <QProxyStyle>
@@ -88,6 +89,7 @@ MainWindow::MainWindow(const QString &folder, const Clock &clock, Dialogs *dialo
         PageControl1->addTab(tab.page, QString::fromUtf8(tab.caption));
 
     m_menuTab->selectionPanels().attach(m_currentSet, m_dialogs, clock);
+    m_menuTab->categoryTable().attach(m_db);
     m_answerTab->setAfterAnswer([this] { afterAnswer(); });
     connect(m_listTab, &QuestionListTab::questionReopened, m_answerTab, &AnswerTab::reopenQuestion);
     connect(&m_currentSet, &CurrentSet::selectionStarted, m_menuTab, &MenuTab::showSelectionCount);
@@ -108,6 +110,7 @@ void MainWindow::FormCreate(const QString &folder)
     qryPointSelect.open();
     m_menuTab->showBankCount(m_currentSet.questions().recordCount());
     tblAnsRecord.last();
+    m_menuTab->categoryTable().RefreshCategoryTable();
     m_menuTab->showToday(m_clock.today());
     m_answerTab->showStartPosition();
 }
@@ -116,6 +119,7 @@ void MainWindow::FormCreate(const QString &folder)
 void MainWindow::afterAnswer()
 {
     tblAnsRecord.last();
+    m_menuTab->categoryTable().RefreshCategoryTable();
 }
 
 void MainWindow::PageControl1Change(int)

@@ -31,3 +31,8 @@ SelectionPanels &MenuTab::selectionPanels()
 {
     return *ui->selectionPanels;
 }
+
+CategoryTable &MenuTab::categoryTable()
+{
+    return *ui->Panel7;
+}

@@ -6,6 +6,7 @@
 namespace Ui {
 class MenuTab;
 }
+class CategoryTable;
 class SelectionPanels;
 
 // "メニュー": the counts and today's date across the top; the selection panels and the category
@@ -21,6 +22,7 @@ public:
     void showToday(const QDate &today);
 
     SelectionPanels &selectionPanels();
+    CategoryTable &categoryTable();
 
 private:
     std::unique_ptr<Ui::MenuTab> ui;

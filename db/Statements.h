@@ -22,5 +22,11 @@ inline const QString recordStudyDate =
 inline const QString recordCheckMark =
     QStringLiteral("update Qorvex set ckmark=:nowckmark where id=:nowid");
 
+// Per middle category: questions, answered ones and correct ones by their latest judgement
+// (:right, :wrong). Every question counts in its group, so the groups add up to the totals.
+inline const QString categoryCounts = QStringLiteral(
+    "SELECT category, count(*) as questions, count(case when hantei=:right or hantei=:wrong then 1 end) as answered, "
+    "count(case when hantei=:right then 1 end) as correct FROM qorvex group by category");
+
 inline const QString questionById = QStringLiteral("SELECT * FROM qorvex WHERE id=:id ");
 }  // namespace Statements
