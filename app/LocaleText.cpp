@@ -1,5 +1,7 @@
 #include "app/LocaleText.h"
 
+#include <cmath>
+
 #include <QDateTime>
 #include <QLocale>
 
@@ -36,6 +38,10 @@ QString valueText(const QVariant &value, Kind kind)
         return shortDate(QDate::fromString(text, Qt::ISODate));
     case Kind::Time:
         return longTime(QTime::fromString(text, Qt::ISODate));
+    case Kind::OneDecimal: {
+        const double tenths = std::round(value.toDouble() * 10);
+        return QString::number(tenths / 10, 'f', std::fmod(tenths, 10) == 0 ? 0 : 1);
+    }
     case Kind::DateTime: {
         const QDateTime t = QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
         if (t.time() == QTime(0, 0))

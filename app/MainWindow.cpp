@@ -9,7 +9,10 @@
 #include "app/UsageTab.h"
 #include "db/Statements.h"
 #include "selection/SelectionPanels.h"
+#include "stats/CategoryRateTab.h"
 #include "stats/CategoryTable.h"
+#include "stats/ExamDateRateTab.h"
+#include "stats/QuestionRateTab.h"
 
 #include <QDir>
 #include <QProxyStyle>
@@ -55,6 +58,7 @@ MainWindow::MainWindow(const QString &folder, const Clock &clock, Dialogs *dialo
       tblProgSCount(m_db, QStringLiteral("tblProgSCount"), Tables::runLog, this),
       m_currentSet(m_db, this),
       qryPointSelect(m_db, QStringLiteral("qryPointSelect"), Statements::pointsAtStart, this),
+      m_rateViews(m_db, this),
       m_recorder(m_db, tblAnsRecord, clock)
 {
     setObjectName(QStringLiteral("Form1"));
@@ -78,9 +82,9 @@ MainWindow::MainWindow(const QString &folder, const Clock &clock, Dialogs *dialo
         {m_answerTab, "問題と解答"},
         {m_listTab, "選択問題一覧"},
         {placeholderTab("TabSheet4"), "全解答履歴"},
-        {placeholderTab("TabSheet7"), "問題別正解率"},
-        {placeholderTab("TabSheet9"), "中分類別正解率"},
-        {placeholderTab("TabSheet8"), "試験別・解答日別正解率"},
+        {new QuestionRateTab(m_rateViews.questionRates(), m_currentSet, m_dialogs), "問題別正解率"},
+        {new CategoryRateTab(m_rateViews.categoryRates()), "中分類別正解率"},
+        {new ExamDateRateTab(m_rateViews.examRates(), m_rateViews.dateRates()), "試験別・解答日別正解率"},
         {placeholderTab("TabSheet5"), "ポイント"},
         {placeholderTab("TabSheet6"), "学習時間"},
         {m_usageTab, "学習方法"},
@@ -112,6 +116,7 @@ void MainWindow::FormCreate(const QString &folder)
     tblAnsRecord.last();
     m_menuTab->categoryTable().RefreshCategoryTable();
     m_menuTab->showToday(m_clock.today());
+    m_rateViews.RefreshRateViews(RateViews::Form::StartUp);
     m_answerTab->showStartPosition();
 }
 
@@ -119,6 +124,7 @@ void MainWindow::FormCreate(const QString &folder)
 void MainWindow::afterAnswer()
 {
     tblAnsRecord.last();
+    m_rateViews.RefreshRateViews(RateViews::Form::AfterAnswer);
     m_menuTab->categoryTable().RefreshCategoryTable();
 }
 

@@ -5,6 +5,7 @@
 #include "db/QuerySet.h"
 #include "db/StudyDatabase.h"
 #include "db/TableSet.h"
+#include "stats/RateViews.h"
 
 #include <QMainWindow>
 #include <memory>
@@ -42,6 +43,7 @@ private:
     TableSet tblProgSCount;
     CurrentSet m_currentSet;
     QuerySet qryPointSelect;
+    RateViews m_rateViews;
     AnswerRecorder m_recorder;
 
     QTabWidget *PageControl1;

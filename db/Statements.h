@@ -28,5 +28,28 @@ inline const QString categoryCounts = QStringLiteral(
     "SELECT category, count(*) as questions, count(case when hantei=:right or hantei=:wrong then 1 end) as answered, "
     "count(case when hantei=:right then 1 end) as correct FROM qorvex group by category");
 
+// Correct rates over the whole history. The per-question rate stays unrounded; the others are
+// rounded half away from zero, as whole numbers.
+inline const QString questionRatesAtStart = QStringLiteral(
+    "SELECT id,exam_name,number,category,keyword,count(id) as ansa,(count(id)-sum(mis)) as coa,sum(mis) as misa,"
+    "(1-total(mis)/count(id))*100 as corate FROM \"qorvex:qvrecord\" group by id,exam_name,number,category,keyword "
+    "order by corate,coa,category,keyword,id");
+inline const QString questionRatesAfterAnswer = QStringLiteral(
+    "SELECT id,exam_name,number,category,keyword,count(id) as ansa,(count(id)-sum(mis)) as coa,sum(mis) as misa,"
+    "(1-total(mis)/count(id))*100 as corate FROM \"qorvex:qvrecord\" group by id,exam_name,number,category,keyword "
+    "order by corate,coa,category,id");
+inline const QString categoryRates = QStringLiteral(
+    "SELECT category_number,category_main,category,count(id) as ansa,(count(id)-sum(mis)) as coa,sum(mis) as misa,"
+    "cast(round((1-total(mis)/count(id))*100) as integer) as corate FROM \"qorvex:qvrecord\" "
+    "group by category_number,category_main,category order by category_number");
+inline const QString examRates = QStringLiteral(
+    "SELECT exam_name,count(id) as ansa,(count(id)-sum(mis)) as coa,sum(mis) as misa,"
+    "cast(round((1-total(mis)/count(id))*100) as integer) as corate FROM \"qorvex:qvrecord\" "
+    "group by exam_name order by exam_name");
+inline const QString dateRates = QStringLiteral(
+    "SELECT study_date,count(id) as ansc,(count(id)-sum(mis)) as correctc,sum(mis) as misc,"
+    "cast(round(((count(id)-total(mis))/count(id))*100) as integer) as crate,70 as pass FROM \"qorvex:qvrecord\" "
+    "group by study_date");
+
 inline const QString questionById = QStringLiteral("SELECT * FROM qorvex WHERE id=:id ");
 }  // namespace Statements

@@ -1,0 +1,141 @@
+#include "stats/ExamDateRateTab.h"
+
+#include "app/DataGrid.h"
+#include "app/FormStyle.h"
+#include "app/LocaleText.h"
+#include "db/QuerySet.h"
+#include "stats/RateBandDelegate.h"
+#include "ui_ExamDateRateTab.h"
+
+#include <QCategoryAxis>
+#include <QLineSeries>
+#include <QValueAxis>
+#include <map>
+
+namespace {
+
+QValueAxis *percentAxis()
+{
+    auto *axis = new QValueAxis;
+    axis->setRange(-2, 102);
+    axis->setTickType(QValueAxis::TicksDynamic);
+    axis->setTickAnchor(0);
+    axis->setTickInterval(20);
+    axis->setLabelFormat(QStringLiteral("%d"));
+    return axis;
+}
+
+}  // namespace
+
+ExamDateRateTab::ExamDateRateTab(QuerySet &examRates, QuerySet &dateRates, QWidget *parent)
+    : QWidget(parent), ui(std::make_unique<Ui::ExamDateRateTab>()), m_dates(dateRates)
+{
+    ui->setupUi(this);
+    applyFormStyle(this);
+    const Qt::Alignment centre = Qt::AlignCenter;
+    new DataGrid(examRates,
+                 {
+                     {QStringLiteral("exam_name"), QStringLiteral("試験"), -1, Qt::AlignLeft},
+                     {QStringLiteral("ansa"), QStringLiteral("解答数"), 55, centre},
+                     {QStringLiteral("coa"), QStringLiteral("正解数"), 61, centre},
+                     {QStringLiteral("misa"), QStringLiteral("間違い数"), 71, centre},
+                     {QStringLiteral("corate"), QStringLiteral("正解率（％）"), 85, centre},
+                 },
+                 ui->dbgExamCRate);
+    new DataGrid(dateRates,
+                 {
+                     {QStringLiteral("study_date"), QStringLiteral("解答日"), -1, centre, LocaleText::Kind::Date},
+                     {QStringLiteral("ansc"), QStringLiteral("解答数"), 58, centre},
+                     {QStringLiteral("correctc"), QStringLiteral("正解数"), 59, centre},
+                     {QStringLiteral("misc"), QStringLiteral("間違い数"), 72, centre},
+                     {QStringLiteral("crate"), QStringLiteral("正解率（％）"), 81, centre},
+                 },
+                 ui->dbgAnsDateCRate);
+    // The exam names need the room that the other columns leave.
+    ui->dbgExamCRate->setColumnWidth(0, 220);
+    for (auto [view, set, field] : {std::tuple{ui->dbgExamCRate, &examRates, "corate"},
+                                    std::tuple{ui->dbgAnsDateCRate, &dateRates, "crate"}}) {
+        view->setSelectionBehavior(QAbstractItemView::SelectItems);
+        view->setItemDelegate(new RateBandDelegate(*set, QString::fromLatin1(field), false, view));
+    }
+    buildChart();
+    connect(&dateRates, &QAbstractItemModel::modelReset, this, &ExamDateRateTab::showDates);
+    showDates();
+}
+
+ExamDateRateTab::~ExamDateRateTab() = default;
+
+void ExamDateRateTab::buildChart()
+{
+    auto *chart = new QChart;
+    chart->legend()->hide();
+    chart->setTitle(QStringLiteral("解答日別正解率の推移\u3000（ズーム：左ボタンで拡大したい範囲を左からドラッグ、"
+                                   "元に戻す：左ボタンで右からドラッグ、スライド：右ボタンで左または右にドラッグ）"));
+    QFont title = chart->titleFont();
+    title.setPixelSize(11);
+    chart->setTitleFont(title);
+    chart->setTitleBrush(Qt::black);
+    chart->setMargins(QMargins(4, 0, 4, 0));
+
+    m_dateAxis = new QCategoryAxis;
+    m_dateAxis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    m_dateAxis->setLabelsAngle(-90);
+    m_dateAxis->setLineVisible(false);
+    m_dateAxis->setGridLineVisible(false);
+    QFont dates = m_dateAxis->labelsFont();
+    dates.setPixelSize(10);
+    m_dateAxis->setLabelsFont(dates);
+    QValueAxis *left = percentAxis();
+    QValueAxis *right = percentAxis();
+    chart->addAxis(m_dateAxis, Qt::AlignBottom);
+    chart->addAxis(left, Qt::AlignLeft);
+    chart->addAxis(right, Qt::AlignRight);
+
+    Series2 = new QLineSeries;
+    Series2->setObjectName(QStringLiteral("Series2"));
+    Series2->setPen(QPen(QColor(255, 128, 0), 2));
+    Series2->setPointsVisible(true);
+    Series2->setMarkerSize(5);
+    Series4 = new QLineSeries;
+    Series4->setObjectName(QStringLiteral("Series4"));
+    Series4->setPen(QPen(QColor(0, 0, 255), 3));
+    chart->addSeries(Series4);
+    chart->addSeries(Series2);
+    for (QLineSeries *series : {Series2, Series4}) {
+        series->attachAxis(m_dateAxis);
+        series->attachAxis(left);
+    }
+    Series2->attachAxis(right);
+    ui->DBChart2->setChart(chart);
+    ui->DBChart2->setGestures(true, true);
+    for (QWidget *label : {static_cast<QWidget *>(ui->Label118), static_cast<QWidget *>(ui->Label120),
+                           static_cast<QWidget *>(ui->Label121)})
+        label->raise();
+}
+
+// Points sorted by date, placed by their day number, so that days without answers leave gaps.
+void ExamDateRateTab::showDates()
+{
+    std::map<qint64, std::pair<double, double>> byDay;
+    for (int row = 0; row < m_dates.recordCount(); ++row) {
+        const QDate date = QDate::fromString(m_dates.value(row, QStringLiteral("study_date")).toString(), Qt::ISODate);
+        if (date.isValid())
+            byDay[date.toJulianDay()] = {m_dates.value(row, QStringLiteral("crate")).toDouble(),
+                                         m_dates.value(row, QStringLiteral("pass")).toDouble()};
+    }
+    QList<QPointF> rates, pass;
+    for (const QString &label : m_dateAxis->categoriesLabels())
+        m_dateAxis->remove(label);
+    for (const auto &[day, values] : byDay) {
+        rates.append({double(day), values.first});
+        pass.append({double(day), values.second});
+        m_dateAxis->append(LocaleText::shortDate(QDate::fromJulianDay(day)), double(day));
+    }
+    Series2->replace(rates);
+    Series4->replace(pass);
+    const double first = byDay.empty() ? 0 : double(byDay.begin()->first);
+    const double last = byDay.empty() ? 1 : double(byDay.rbegin()->first);
+    m_dateAxis->setStartValue(first - 1);
+    m_dateAxis->setRange(first - 1, last + 1);
+    ui->DBChart2->rememberHome();
+}

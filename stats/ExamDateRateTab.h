@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QWidget>
+#include <memory>
+
+class QCategoryAxis;
+class QLineSeries;
+class QuerySet;
+
+namespace Ui {
+class ExamDateRateTab;
+}
+
+// "試験別・解答日別正解率": the rate of each exam and of each answer date over the whole history,
+// and the chart of the rate over time.
+class ExamDateRateTab : public QWidget {
+    Q_OBJECT
+public:
+    ExamDateRateTab(QuerySet &examRates, QuerySet &dateRates, QWidget *parent = nullptr);
+    ~ExamDateRateTab() override;
+
+private:
+    void buildChart();
+    void showDates();
+
+    std::unique_ptr<Ui::ExamDateRateTab> ui;
+    QuerySet &m_dates;
+    QCategoryAxis *m_dateAxis = nullptr;
+    QLineSeries *Series2 = nullptr;
+    QLineSeries *Series4 = nullptr;
+};

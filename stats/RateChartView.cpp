@@ -1,0 +1,133 @@
+#include "stats/RateChartView.h"
+
+#include <QGraphicsSimpleTextItem>
+#include <QMouseEvent>
+#include <QRubberBand>
+#include <QValueAxis>
+
+RateChartView::RateChartView(QWidget *parent)
+    : QChartView(parent), m_band(new QRubberBand(QRubberBand::Rectangle, viewport()))
+{
+    setRenderHint(QPainter::Antialiasing);
+    setRubberBand(NoRubberBand);
+}
+
+void RateChartView::setGestures(bool horizontalOnly, bool panning)
+{
+    m_horizontalOnly = horizontalOnly;
+    m_panning = panning;
+}
+
+// Every axis of these charts is a value axis (a category axis is one too).
+void RateChartView::rememberHome()
+{
+    m_home.clear();
+    for (QAbstractAxis *axis : chart()->axes())
+        if (auto *values = qobject_cast<QValueAxis *>(axis))
+            m_home.append({values->min(), values->max()});
+}
+
+void RateChartView::restoreHome()
+{
+    const QList<QAbstractAxis *> axes = chart()->axes();
+    int i = 0;
+    for (QAbstractAxis *axis : axes)
+        if (auto *values = qobject_cast<QValueAxis *>(axis); values && i < m_home.size()) {
+            values->setRange(m_home[i].first, m_home[i].second);
+            ++i;
+        }
+}
+
+void RateChartView::labelAxis(QValueAxis *axis, const QList<int> &values, const QFont &font)
+{
+    axis->setLabelsVisible(false);
+    AxisLabels labels{axis, values, {}};
+    for (int value : values) {
+        auto *item = new QGraphicsSimpleTextItem(QString::number(value), chart());
+        item->setFont(font);
+        labels.items.append(item);
+    }
+    m_axisLabels.append(labels);
+    connect(axis, &QValueAxis::rangeChanged, this, &RateChartView::placeAxisLabels, Qt::UniqueConnection);
+    connect(chart(), &QChart::plotAreaChanged, this, &RateChartView::placeAxisLabels, Qt::UniqueConnection);
+    placeAxisLabels();
+}
+
+void RateChartView::placeAxisLabels()
+{
+    const QRectF plot = chart()->plotArea();
+    for (const AxisLabels &labels : std::as_const(m_axisLabels)) {
+        const bool vertical = labels.axis->orientation() == Qt::Vertical;
+        const qreal span = labels.axis->max() - labels.axis->min();
+        for (int i = 0; i < labels.values.size(); ++i) {
+            QGraphicsSimpleTextItem *item = labels.items[i];
+            const QRectF box = item->boundingRect();
+            qreal share = (labels.values[i] - labels.axis->min()) / span;
+            if (vertical) {
+                share = labels.axis->isReverse() ? share : 1 - share;
+                const qreal y = plot.top() + share * plot.height();
+                item->setPos(plot.left() - box.width() - 6, y - box.height() / 2);
+            } else {
+                const qreal x = plot.left() + share * plot.width();
+                item->setPos(x - box.width() / 2, plot.bottom() + 4);
+            }
+            item->setVisible(share >= -0.001 && share <= 1.001);
+        }
+    }
+}
+
+QRect RateChartView::dragRect(const QPoint &end) const
+{
+    QRect rect = QRect(m_leftStart, end).normalized();
+    if (m_horizontalOnly) {
+        const QRect plot = mapFromScene(chart()->mapToScene(chart()->plotArea())).boundingRect();
+        rect.setTop(plot.top());
+        rect.setBottom(plot.bottom());
+    }
+    return rect;
+}
+
+void RateChartView::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton) {
+        m_leftDrag = true;
+        m_leftStart = event->position().toPoint();
+        m_band->setGeometry(QRect(m_leftStart, QSize()));
+        m_band->show();
+    } else if (event->button() == Qt::RightButton && m_panning) {
+        m_rightDrag = true;
+        m_rightLast = event->position().toPoint();
+    }
+    event->accept();
+}
+
+void RateChartView::mouseMoveEvent(QMouseEvent *event)
+{
+    const QPoint pos = event->position().toPoint();
+    if (m_leftDrag)
+        m_band->setGeometry(dragRect(pos));
+    if (m_rightDrag) {
+        chart()->scroll(m_rightLast.x() - pos.x(), 0);
+        m_rightLast = pos;
+    }
+    event->accept();
+}
+
+void RateChartView::mouseReleaseEvent(QMouseEvent *event)
+{
+    const QPoint pos = event->position().toPoint();
+    if (event->button() == Qt::LeftButton && m_leftDrag) {
+        m_leftDrag = false;
+        m_band->hide();
+        if (pos.x() > m_leftStart.x()) {
+            const QRect rect = dragRect(pos);
+            if (rect.width() > 2 && rect.height() > 2)
+                chart()->zoomIn(chart()->mapFromScene(mapToScene(rect)).boundingRect());
+        } else if (pos.x() < m_leftStart.x()) {
+            restoreHome();
+        }
+    } else if (event->button() == Qt::RightButton) {
+        m_rightDrag = false;
+    }
+    event->accept();
+}

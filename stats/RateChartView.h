@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QChartView>
+#include <QList>
+#include <QPair>
+
+class QGraphicsSimpleTextItem;
+class QRubberBand;
+class QValueAxis;
+
+// A chart view with the program's gestures: a left drag from left to right zooms into the dragged
+// range, a left drag from right to left restores the home view, and (where allowed) a right drag
+// slides the view sideways.
+class RateChartView : public QChartView {
+    Q_OBJECT
+public:
+    explicit RateChartView(QWidget *parent = nullptr);
+
+    // horizontalOnly: zoom keeps the full height; panning: whether a right drag slides the view.
+    void setGestures(bool horizontalOnly, bool panning);
+    // The axis ranges that a restore returns to; call after every rebuild of the chart.
+    void rememberHome();
+    void restoreHome();
+    // Labels drawn by the view at the given values of a hidden-label axis: the chart's own labels
+    // are elided once more than a dozen of them share a narrow axis.
+    void labelAxis(QValueAxis *axis, const QList<int> &values, const QFont &font);
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    struct AxisLabels {
+        QValueAxis *axis;
+        QList<int> values;
+        QList<QGraphicsSimpleTextItem *> items;
+    };
+    QRect dragRect(const QPoint &end) const;
+    void placeAxisLabels();
+
+    bool m_horizontalOnly = false;
+    bool m_panning = false;
+    QPoint m_leftStart;
+    QPoint m_rightLast;
+    bool m_leftDrag = false;
+    bool m_rightDrag = false;
+    QRubberBand *m_band;
+    QList<QPair<qreal, qreal>> m_home;
+    QList<AxisLabels> m_axisLabels;
+};
