@@ -1,14 +1,21 @@
-// Progress statistics: the menu's category table.
+// Progress statistics: the menu's category table and the correct-rate tabs.
 
 #include "answering/CurrentSet.h"
 #include "app/MainWindow.h"
+#include "db/QuerySet.h"
 #include "db/StudyDatabase.h"
 #include "stats/RateBands.h"
+#include "stats/RateChartView.h"
 #include "tests/support/TestSupport.h"
 
+#include <QAbstractAxis>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QValueAxis>
+#include <QXYSeries>
 #include <QtTest>
 
 namespace {
@@ -25,6 +32,25 @@ void addQuestions(StudyDatabase &db, const QString &category, int right, int wro
                                   "values (:id, '2010年春期基本情報', :id, :c, :h)"),
                    {{"id", nextId++}, {"c", category}, {"h", i < right ? QVariant("○") : i < right + wrong ? QVariant("×") : QVariant()}});
     t.commit();
+}
+
+// One answer in the history, as the answer handler stores it.
+void addAnswer(StudyDatabase &db, qint64 id, int mis, const QString &date, const QString &keyword = QString())
+{
+    db.execute(QStringLiteral("insert into \"qorvex:qvrecord\" (EXAM_NAME, NUMBER, CATEGORY, category_number, "
+                              "category_main, KEYWORD, HANTEI, ID, MIS, STUDY_DATE) "
+                              "select EXAM_NAME, NUMBER, CATEGORY, category_number, category_main, "
+                              "coalesce(:k, KEYWORD), :h, ID, :mis, :d from Qorvex where ID=:id"),
+               {{"k", keyword.isEmpty() ? QVariant() : QVariant(keyword)}, {"h", mis ? "×" : "○"}, {"mis", mis},
+                {"d", date}, {"id", id}});
+}
+
+QXYSeries *series(MainWindow &window, const char *chart, const char *name)
+{
+    for (QAbstractSeries *s : child<RateChartView>(window, chart)->chart()->series())
+        if (s->objectName() == QLatin1String(name))
+            return static_cast<QXYSeries *>(s);
+    qFatal("no series %s", name);
 }
 
 }  // namespace
@@ -111,6 +137,179 @@ private slots:
             QCOMPARE(row(n), rows[i].section('=', 1));
             QCOMPARE(rateColour(n), colours[i].isValid() ? colours[i] : windowColour());
         }
+    }
+
+    // 101: right, wrong → 50; 102: right, right, wrong → 66.7; 201: wrong, wrong, right → 33.3.
+    // 101 and 201 share category and counts once 201 has one more right answer; their keywords
+    // ("b" for 101, "a" for 201) order them at start-up, their ids after an answer.
+    void openWithHistory()
+    {
+        StudyDatabase db;
+        db.open(f->dbPath());
+        addAnswer(db, 102, 0, "2026-12-10");
+        addAnswer(db, 101, 0, "2026-12-01", "b");
+        addAnswer(db, 201, 1, "2026-12-10", "a");
+        addAnswer(db, 102, 0, "2026-11-28");
+        addAnswer(db, 101, 1, "2026-12-01", "b");
+        addAnswer(db, 201, 1, "2026-11-28", "a");
+        addAnswer(db, 102, 1, "2026-12-10");
+        addAnswer(db, 201, 0, "2026-12-10", "a");
+        f->openWindow();
+        QVERIFY(f->dialogs.errors.isEmpty());
+    }
+    QuerySet &rates(const char *name) { return *child<QuerySet>(f->window(), name); }
+    QStringList rows(const char *set, const QStringList &columns)
+    {
+        QStringList out;
+        for (int row = 0; row < rates(set).recordCount(); ++row) {
+            QStringList values;
+            for (const QString &c : columns) {
+                const QVariant v = rates(set).value(row, c);
+                values << (v.typeId() == QMetaType::Double ? QString::number(v.toDouble(), 'f', 2) : v.toString());
+            }
+            out << values.join('/');
+        }
+        return out;
+    }
+
+    void rateStatements()
+    {
+        openWithHistory();
+        const QStringList question{"id", "ansa", "coa", "misa", "corate"};
+        QCOMPARE(rows("qryQuestCRate", question),
+                 (QStringList{"201/3/1/2/33.33", "101/2/1/1/50.00", "102/3/2/1/66.67"}));
+        QCOMPARE(rows("qryMcatCRate", {"category_number", "category", "ansa", "coa", "misa", "corate"}),
+                 (QStringList{"1/基礎理論/5/2/3/40", "9/データベース/3/2/1/67"}));
+        QCOMPARE(rows("qryExamCRate", {"exam_name", "ansa", "coa", "misa", "corate"}),
+                 (QStringList{"2019年春期基本情報/3/1/2/33", "2019年秋期基本情報/5/3/2/60"}));
+        QCOMPARE(rows("qryAnsDateCRate", {"study_date", "ansc", "correctc", "misc", "crate", "pass"}),
+                 (QStringList{"2026-11-28/2/1/1/50/70", "2026-12-01/2/1/1/50/70", "2026-12-10/4/2/2/50/70"}));
+        QCOMPARE(rates("qryQuestCRate").currentRow(), 0);
+        QCOMPARE(rates("qryAnsDateCRate").currentRow(), 2);
+
+    }
+
+    void tiesOrderByKeywordAtStartUpAndByIdAfterAnAnswer()
+    {
+        {
+            StudyDatabase db;
+            db.open(f->dbPath());
+            addAnswer(db, 101, 0, "2026-12-11", "b");
+            addAnswer(db, 201, 0, "2026-12-11", "a");
+        }
+        f->openWindow();
+        QCOMPARE(rows("qryQuestCRate", {"id"}), (QStringList{"201", "101"}));
+        child<CurrentSet>(f->window(), "currentSet")->ShowQuestionById(QStringLiteral("102"));
+        child<QComboBox>(f->window(), "cbxAns")->setCurrentIndex(0);  // wrong: 102 comes first at rate 0
+        child<QPushButton>(f->window(), "Button1")->click();
+        QCOMPARE(rows("qryQuestCRate", {"id"}), (QStringList{"102", "101", "201"}));
+        QCOMPARE(rates("qryAnsDateCRate").currentRow(), rates("qryAnsDateCRate").recordCount() - 1);
+        QCOMPARE(rates("qryMcatCRate").currentRow(), 0);
+    }
+
+    void gridsPaintBands()
+    {
+        openWithHistory();
+        f->window().show();
+        auto *tabs = child<QTabWidget>(f->window(), "PageControl1");
+        const auto pixel = [](QTableView *view, int row, int column) {
+            const QImage image = view->viewport()->grab().toImage();
+            const QRect cell = view->visualRect(view->model()->index(row, column));
+            return image.pixelColor(cell.left() + 2, cell.top() + 2);
+        };
+        tabs->setCurrentIndex(4);
+        QTableView *questions = child<QTableView>(f->window(), "dbgQuestCRate");
+        // Row 0 is selected and keeps the selection look; 33.3 pink, 50 pink, 66.7 yellow.
+        QVERIFY(pixel(questions, 0, 1) != pink);
+        QCOMPARE(pixel(questions, 1, 1), pink);
+        QCOMPARE(pixel(questions, 2, 1), yellow);
+        questions->selectRow(2);
+        QCOMPARE(pixel(questions, 0, 1), pink);
+        QCOMPARE(child<QLineEdit>(f->window(), "dbeMisID")->text(), QStringLiteral("102"));
+        QCOMPARE(questions->model()->index(2, 8).data().toString(), QStringLiteral("66.7"));
+
+        tabs->setCurrentIndex(5);
+        QTableView *categories = child<QTableView>(f->window(), "dbgMcatCRate");
+        QCOMPARE(pixel(categories, 0, 0), pink);  // selected, painted all the same
+        QCOMPARE(pixel(categories, 1, 3), yellow);
+        tabs->setCurrentIndex(6);
+        QCOMPARE(pixel(child<QTableView>(f->window(), "dbgExamCRate"), 1, 2), yellow);
+        QCOMPARE(pixel(child<QTableView>(f->window(), "dbgAnsDateCRate"), 2, 0), pink);
+    }
+
+    void button17ShowsTheSelectedQuestion()
+    {
+        f->openWindow();
+        child<QPushButton>(f->window(), "Button17")->click();  // no answers yet: no id to show
+        QCOMPARE(f->dialogs.errors.size(), 1);
+        f->dialogs.errors.clear();
+        openWithHistory();
+        child<QTableView>(f->window(), "dbgQuestCRate")->selectRow(1);
+        child<QPushButton>(f->window(), "Button17")->click();
+        QuerySet &set = child<CurrentSet>(f->window(), "currentSet")->questions();
+        QCOMPARE(set.recordCount(), 1);
+        QCOMPARE(set.value(0, "id").toInt(), 101);
+        QCOMPARE(child<QTabWidget>(f->window(), "PageControl1")->currentIndex(), 0);
+    }
+
+    void chartsFollowTheirStatements()
+    {
+        f->openWindow();
+        QVERIFY(series(f->window(), "DBChart1", "Series3")->points().isEmpty());
+        QVERIFY(series(f->window(), "DBChart2", "Series2")->points().isEmpty());
+        const QList<QPointF> pass = series(f->window(), "DBChart1", "Series1")->points();
+        QCOMPARE(pass.size(), 25);
+        QCOMPARE(pass.first(), QPointF(70, 0));
+        QCOMPARE(pass.last(), QPointF(70, 24));
+
+        openWithHistory();
+        QCOMPARE(series(f->window(), "DBChart1", "Series3")->points(), (QList<QPointF>{{40, 1}, {67, 9}}));
+        // Inserted out of order, plotted by date, with the gap of the days between.
+        const QList<QPointF> rates = series(f->window(), "DBChart2", "Series2")->points();
+        const double day0 = QDate(2026, 11, 28).toJulianDay();
+        QCOMPARE(rates, (QList<QPointF>{{day0, 50}, {day0 + 3, 50}, {day0 + 12, 50}}));
+        QCOMPARE(series(f->window(), "DBChart2", "Series4")->points().first().y(), 70.0);
+    }
+
+    void chartGestures()
+    {
+        openWithHistory();
+        f->window().show();
+        auto *tabs = child<QTabWidget>(f->window(), "PageControl1");
+        tabs->setCurrentIndex(6);
+        RateChartView *view = child<RateChartView>(f->window(), "DBChart2");
+        QVERIFY(QTest::qWaitForWindowExposed(&f->window()));
+        auto *dates = qobject_cast<QValueAxis *>(view->chart()->axes(Qt::Horizontal).first());
+        const QPair<qreal, qreal> home{dates->min(), dates->max()};
+        const int mid = view->height() / 2;
+        const auto drag = [&](Qt::MouseButton button, int from, int to) {
+            QTest::mousePress(view->viewport(), button, {}, QPoint(from, mid));
+            QTest::mouseMove(view->viewport(), QPoint((from + to) / 2, mid));
+            QTest::mouseMove(view->viewport(), QPoint(to, mid));
+            QTest::mouseRelease(view->viewport(), button, {}, QPoint(to, mid));
+        };
+        drag(Qt::LeftButton, 300, 600);
+        QVERIFY(dates->min() > home.first && dates->max() < home.second);
+        const qreal zoomedWidth = dates->max() - dates->min();
+        drag(Qt::RightButton, 600, 400);
+        QVERIFY(dates->min() > home.first);
+        QVERIFY(qAbs(dates->max() - dates->min() - zoomedWidth) < 1e-6);
+        drag(Qt::LeftButton, 600, 300);
+        QCOMPARE(qMakePair(dates->min(), dates->max()), home);
+
+        tabs->setCurrentIndex(5);
+        RateChartView *categories = child<RateChartView>(f->window(), "DBChart1");
+        auto *rate = qobject_cast<QValueAxis *>(categories->chart()->axes(Qt::Horizontal).first());
+        auto *number = qobject_cast<QValueAxis *>(categories->chart()->axes(Qt::Vertical).first());
+        const qreal rateMin = rate->min(), numberMin = number->min();
+        QTest::mousePress(categories->viewport(), Qt::RightButton, {}, QPoint(200, 300));
+        QTest::mouseMove(categories->viewport(), QPoint(100, 200));
+        QTest::mouseRelease(categories->viewport(), Qt::RightButton, {}, QPoint(100, 200));
+        QCOMPARE(rate->min(), rateMin);  // no panning here
+        QTest::mousePress(categories->viewport(), Qt::LeftButton, {}, QPoint(100, 150));
+        QTest::mouseMove(categories->viewport(), QPoint(250, 450));
+        QTest::mouseRelease(categories->viewport(), Qt::LeftButton, {}, QPoint(250, 450));
+        QVERIFY(rate->min() > rateMin && number->min() > numberMin);  // zoomed both ways
     }
 
     void recountedOnlyAfterAnAnswer()
