@@ -12,7 +12,9 @@
 #include "stats/CategoryRateTab.h"
 #include "stats/CategoryTable.h"
 #include "stats/ExamDateRateTab.h"
+#include "stats/HistoryTab.h"
 #include "stats/QuestionRateTab.h"
+#include "points/PointsTab.h"
 
 #include <QDir>
 #include <QProxyStyle>
@@ -73,6 +75,8 @@ MainWindow::MainWindow(const QString &folder, const Clock &clock, Dialogs *dialo
     m_menuTab = new MenuTab;
     m_answerTab = new AnswerTab(m_currentSet, m_recorder, m_dialogs, clock);
     m_listTab = new QuestionListTab(m_currentSet.questions());
+    m_historyTab = new HistoryTab(tblAnsRecord, m_currentSet, m_dialogs);
+    m_pointsTab = new PointsTab(qryPointSelect, m_currentSet, m_dialogs);
     m_usageTab = new UsageTab;
     const struct {
         QWidget *page;
@@ -81,11 +85,11 @@ MainWindow::MainWindow(const QString &folder, const Clock &clock, Dialogs *dialo
         {m_menuTab, "メニュー"},
         {m_answerTab, "問題と解答"},
         {m_listTab, "選択問題一覧"},
-        {placeholderTab("TabSheet4"), "全解答履歴"},
+        {m_historyTab, "全解答履歴"},
         {new QuestionRateTab(m_rateViews.questionRates(), m_currentSet, m_dialogs), "問題別正解率"},
         {new CategoryRateTab(m_rateViews.categoryRates()), "中分類別正解率"},
         {new ExamDateRateTab(m_rateViews.examRates(), m_rateViews.dateRates()), "試験別・解答日別正解率"},
-        {placeholderTab("TabSheet5"), "ポイント"},
+        {m_pointsTab, "ポイント"},
         {placeholderTab("TabSheet6"), "学習時間"},
         {m_usageTab, "学習方法"},
     };
@@ -113,7 +117,8 @@ void MainWindow::FormCreate(const QString &folder)
     m_currentSet.questions().open();
     qryPointSelect.open();
     m_menuTab->showBankCount(m_currentSet.questions().recordCount());
-    tblAnsRecord.last();
+    m_pointsTab->showPointCount();
+    m_historyTab->showNewest();
     m_menuTab->categoryTable().RefreshCategoryTable();
     m_menuTab->showToday(m_clock.today());
     m_rateViews.RefreshRateViews(RateViews::Form::StartUp);
@@ -123,7 +128,7 @@ void MainWindow::FormCreate(const QString &folder)
 // After an answer has been stored, the views that count answers follow, in this order.
 void MainWindow::afterAnswer()
 {
-    tblAnsRecord.last();
+    m_historyTab->showNewest();
     m_rateViews.RefreshRateViews(RateViews::Form::AfterAnswer);
     m_menuTab->categoryTable().RefreshCategoryTable();
 }

@@ -11,6 +11,8 @@
 #include <memory>
 
 class AnswerTab;
+class HistoryTab;
+class PointsTab;
 class Clock;
 class Dialogs;
 class MenuTab;
@@ -50,5 +52,7 @@ private:
     MenuTab *m_menuTab;
     AnswerTab *m_answerTab;
     QuestionListTab *m_listTab;
+    HistoryTab *m_historyTab;
+    PointsTab *m_pointsTab;
     UsageTab *m_usageTab;
 };

@@ -79,6 +79,21 @@ BoundStatement byScope(Scope scope, const QString &value, int item)
     return withStatus({form.condition}, item, form.order, {{QStringLiteral("value"), value}});
 }
 
+BoundStatement pointsOfAll(int item)
+{
+    if (item < 0 || item > 3)
+        return {};
+    return withStatus({}, item, QStringLiteral("category_number,keyword,exam_name desc,number "), {});
+}
+
+BoundStatement pointsOfCategory(const QString &category, int item)
+{
+    if (item < 0 || item > 3)
+        return {};
+    return withStatus({QStringLiteral("category=:value")}, item, QStringLiteral("keyword,exam_name desc,number "),
+                      {{QStringLiteral("value"), category}});
+}
+
 BoundStatement wrongByDay(int band, const QDate &today)
 {
     static const std::array<const char *, 6> days{"=0", "=1", "=2", " between 3 and 7", " between 8 and 14", ">=15"};

@@ -30,4 +30,8 @@ BoundStatement byAnswerCount(bool correct, int countItem);
 // A fresh random draw of 25, 50, 75 or 100 from all, the ever-wrong or the never-answered questions.
 BoundStatement randomDraw(int pool, int sizeItem);
 
+// The points list: every question, or one middle category, by answer status.
+BoundStatement pointsOfAll(int status);
+BoundStatement pointsOfCategory(const QString &category, int status);
+
 }  // namespace SelectionStatements

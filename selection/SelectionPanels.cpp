@@ -5,26 +5,12 @@
 #include "app/Dialogs.h"
 #include "app/FormStyle.h"
 #include "app/Guard.h"
+#include "app/RadioGroup.h"
 #include "db/SelectionStatements.h"
 #include "ui_SelectionPanels.h"
 
-#include <QRadioButton>
-
 using namespace SelectionStatements;
 
-namespace {
-
-// The chosen item of a radio group, counted in caption order; -1 when none is chosen.
-int chosenItem(const QGroupBox *group)
-{
-    const QList<QRadioButton *> items = group->findChildren<QRadioButton *>(Qt::FindDirectChildrenOnly);
-    for (int i = 0; i < items.size(); ++i)
-        if (items[i]->isChecked())
-            return i;
-    return -1;
-}
-
-}  // namespace
 
 SelectionPanels::SelectionPanels(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::SelectionPanels>())
 {

@@ -2,8 +2,9 @@
 
 #include "app/DataGrid.h"
 #include "app/FormStyle.h"
+#include "app/RowBackgroundDelegate.h"
 #include "db/QuerySet.h"
-#include "stats/RateBandDelegate.h"
+#include "stats/RateBands.h"
 #include "ui_CategoryRateTab.h"
 
 #include <QLineSeries>
@@ -65,7 +66,8 @@ CategoryRateTab::CategoryRateTab(QuerySet &rates, QWidget *parent)
                  },
                  ui->dbgMcatCRate);
     ui->dbgMcatCRate->setSelectionBehavior(QAbstractItemView::SelectItems);
-    ui->dbgMcatCRate->setItemDelegate(new RateBandDelegate(rates, QStringLiteral("corate"), false, ui->dbgMcatCRate));
+    ui->dbgMcatCRate->setItemDelegate(
+        new RowBackgroundDelegate(RateBands::rowBand(rates, QStringLiteral("corate")), false, ui->dbgMcatCRate));
     buildChart();
     connect(&rates, &QAbstractItemModel::modelReset, this, &CategoryRateTab::showRates);
     showRates();

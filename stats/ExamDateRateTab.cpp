@@ -2,9 +2,10 @@
 
 #include "app/DataGrid.h"
 #include "app/FormStyle.h"
+#include "app/RowBackgroundDelegate.h"
 #include "app/LocaleText.h"
 #include "db/QuerySet.h"
-#include "stats/RateBandDelegate.h"
+#include "stats/RateBands.h"
 #include "ui_ExamDateRateTab.h"
 
 #include <QCategoryAxis>
@@ -56,7 +57,7 @@ ExamDateRateTab::ExamDateRateTab(QuerySet &examRates, QuerySet &dateRates, QWidg
     for (auto [view, set, field] : {std::tuple{ui->dbgExamCRate, &examRates, "corate"},
                                     std::tuple{ui->dbgAnsDateCRate, &dateRates, "crate"}}) {
         view->setSelectionBehavior(QAbstractItemView::SelectItems);
-        view->setItemDelegate(new RateBandDelegate(*set, QString::fromLatin1(field), false, view));
+        view->setItemDelegate(new RowBackgroundDelegate(RateBands::rowBand(*set, QString::fromLatin1(field)), false, view));
     }
     buildChart();
     connect(&dateRates, &QAbstractItemModel::modelReset, this, &ExamDateRateTab::showDates);

@@ -3,10 +3,11 @@
 #include "answering/CurrentSet.h"
 #include "app/DataGrid.h"
 #include "app/FormStyle.h"
+#include "app/RowBackgroundDelegate.h"
 #include "app/Guard.h"
 #include "app/RowBinder.h"
 #include "db/QuerySet.h"
-#include "stats/RateBandDelegate.h"
+#include "stats/RateBands.h"
 #include "ui_QuestionRateTab.h"
 
 QuestionRateTab::QuestionRateTab(QuerySet &rates, CurrentSet &set, Dialogs &dialogs, QWidget *parent)
@@ -30,7 +31,8 @@ QuestionRateTab::QuestionRateTab(QuerySet &rates, CurrentSet &set, Dialogs &dial
                  ui->dbgQuestCRate);
     // A narrower id column keeps every column in view without scrolling.
     ui->dbgQuestCRate->setColumnWidth(0, 76);
-    ui->dbgQuestCRate->setItemDelegate(new RateBandDelegate(rates, QStringLiteral("corate"), true, ui->dbgQuestCRate));
+    ui->dbgQuestCRate->setItemDelegate(
+        new RowBackgroundDelegate(RateBands::rowBand(rates, QStringLiteral("corate")), true, ui->dbgQuestCRate));
 
     auto *binder = new RowBinder(rates, this);
     binder->bind(ui->dbeMisID, QStringLiteral("id"));

@@ -1,5 +1,7 @@
 #include "stats/RateBands.h"
 
+#include "db/RowSet.h"
+
 #include <cmath>
 
 namespace RateBands {
@@ -19,6 +21,14 @@ QColor bandColour(int rate)
     if (rate >= 70 && rate <= 100)
         return QColor(132, 198, 251);
     return {};
+}
+
+std::function<QColor(int row)> rowBand(const RowSet &set, const QString &rateField)
+{
+    return [&set, rateField](int row) {
+        const QVariant rate = set.value(row, rateField);
+        return rate.isNull() ? QColor() : bandColour(roundHalfEven(rate.toDouble()));
+    };
 }
 
 }  // namespace RateBands

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "app/LocaleText.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QVector>
+
+class RowSet;
+
+// The CSV files of the history and points exports: Japanese spreadsheets read them as CP932 with
+// CRLF line ends.
+namespace CsvFile {
+
+struct Column {
+    QString field;
+    LocaleText::Kind kind = LocaleText::Kind::Plain;
+};
+
+// A value quoted when it holds a double quote, a comma or a character U+0001–U+0020.
+QString field(const QString &value);
+// CP932 as Windows writes it, "?" for a character the code page cannot hold.
+QByteArray toCp932(const QString &text);
+// Writes the header and one line per row of the set. The file appears only when complete: a
+// failure leaves any earlier file of that name as it was, and throws AppError with the I/O error.
+void exportRows(const RowSet &set, const QString &header, const QVector<Column> &columns, const QString &path);
+
+}  // namespace CsvFile
