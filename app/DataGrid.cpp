@@ -19,6 +19,10 @@ DataGrid::DataGrid(RowSet &set, QVector<GridColumn> columns, QTableView *view)
     connect(&set, &QAbstractItemModel::rowsInserted, this, [this] { endInsertRows(); });
     connect(&set, &RowSet::currentRowChanged, this, &DataGrid::followCursor);
 
+    // The column widths were laid out for a face smaller than the program's 15-pixel one.
+    QFont font = view->font();
+    font.setPixelSize(13);
+    view->setFont(font);
     view->setModel(this);
     view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     view->setSelectionBehavior(QAbstractItemView::SelectRows);
