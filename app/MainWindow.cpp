@@ -6,6 +6,7 @@
 #include "app/Dialogs.h"
 #include "app/Guard.h"
 #include "app/MenuTab.h"
+#include "app/StudyTimeTab.h"
 #include "app/UsageTab.h"
 #include "db/Statements.h"
 #include "selection/SelectionPanels.h"
@@ -16,6 +17,7 @@
 #include "stats/QuestionRateTab.h"
 #include "points/PointsTab.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QProxyStyle>
 #include <QTabBar>
@@ -43,13 +45,6 @@ Dialogs &chooseDialogs(Dialogs *given, std::unique_ptr<Dialogs> &own, QWidget *w
     return *own;
 }
 
-QWidget *placeholderTab(const char *objectName)
-{
-    auto *tab = new QWidget;
-    tab->setObjectName(QString::fromLatin1(objectName));
-    return tab;
-}
-
 }  // namespace
 
 MainWindow::MainWindow(const QString &folder, const Clock &clock, Dialogs *dialogs, QWidget *parent)
@@ -61,7 +56,8 @@ MainWindow::MainWindow(const QString &folder, const Clock &clock, Dialogs *dialo
       m_currentSet(m_db, this),
       qryPointSelect(m_db, QStringLiteral("qryPointSelect"), Statements::pointsAtStart, this),
       m_rateViews(m_db, this),
-      m_recorder(m_db, tblAnsRecord, clock)
+      m_recorder(m_db, tblAnsRecord, clock),
+      m_runLog(tblProgSCount, clock)
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Tessaly 1.0"));
@@ -77,6 +73,7 @@ MainWindow::MainWindow(const QString &folder, const Clock &clock, Dialogs *dialo
     m_listTab = new QuestionListTab(m_currentSet.questions());
     m_historyTab = new HistoryTab(tblAnsRecord, m_currentSet, m_dialogs);
     m_pointsTab = new PointsTab(qryPointSelect, m_currentSet, m_dialogs);
+    m_studyTimeTab = new StudyTimeTab(tblProgSCount, m_db);
     m_usageTab = new UsageTab;
     const struct {
         QWidget *page;
@@ -90,7 +87,7 @@ MainWindow::MainWindow(const QString &folder, const Clock &clock, Dialogs *dialo
         {new CategoryRateTab(m_rateViews.categoryRates()), "中分類別正解率"},
         {new ExamDateRateTab(m_rateViews.examRates(), m_rateViews.dateRates()), "試験別・解答日別正解率"},
         {m_pointsTab, "ポイント"},
-        {placeholderTab("TabSheet6"), "学習時間"},
+        {m_studyTimeTab, "学習時間"},
         {m_usageTab, "学習方法"},
     };
     for (const auto &tab : tabs)
@@ -103,6 +100,8 @@ MainWindow::MainWindow(const QString &folder, const Clock &clock, Dialogs *dialo
     connect(&m_currentSet, &CurrentSet::selectionStarted, m_menuTab, &MenuTab::showSelectionCount);
     connect(PageControl1, &QTabWidget::currentChanged, this, &MainWindow::PageControl1Change);
 
+    // A session that ends may quit the application without closing the window first.
+    connect(qApp, &QCoreApplication::aboutToQuit, this, &MainWindow::FormClose);
     guarded(m_dialogs, [&] { FormCreate(folder); });
 }
 
@@ -116,12 +115,15 @@ void MainWindow::FormCreate(const QString &folder)
     tblProgSCount.open();
     m_currentSet.questions().open();
     qryPointSelect.open();
+    m_runLog.start();
+    m_studyTimeTab->showRunCount();
     m_menuTab->showBankCount(m_currentSet.questions().recordCount());
     m_pointsTab->showPointCount();
     m_historyTab->showNewest();
     m_menuTab->categoryTable().RefreshCategoryTable();
     m_menuTab->showToday(m_clock.today());
     m_rateViews.RefreshRateViews(RateViews::Form::StartUp);
+    m_studyTimeTab->issueStudyMinutes();
     m_answerTab->showStartPosition();
 }
 
@@ -131,6 +133,18 @@ void MainWindow::afterAnswer()
     m_historyTab->showNewest();
     m_rateViews.RefreshRateViews(RateViews::Form::AfterAnswer);
     m_menuTab->categoryTable().RefreshCategoryTable();
+}
+
+// Every normal end of the program comes here: closing the window, a log-out, a termination signal.
+void MainWindow::FormClose()
+{
+    guarded(m_dialogs, [this] { m_runLog.complete(); });
+}
+
+void MainWindow::closeEvent(QCloseEvent *event)
+{
+    FormClose();
+    QMainWindow::closeEvent(event);
 }
 
 void MainWindow::PageControl1Change(int)

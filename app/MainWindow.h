@@ -2,6 +2,7 @@
 
 #include "answering/AnswerRecorder.h"
 #include "answering/CurrentSet.h"
+#include "app/RunLog.h"
 #include "db/QuerySet.h"
 #include "db/StudyDatabase.h"
 #include "db/TableSet.h"
@@ -17,6 +18,7 @@ class Clock;
 class Dialogs;
 class MenuTab;
 class QuestionListTab;
+class StudyTimeTab;
 class QTabWidget;
 class UsageTab;
 
@@ -32,9 +34,13 @@ public:
 public slots:
     void PageControl1Change(int index);
 
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
 private:
     void FormCreate(const QString &folder);
     void afterAnswer();
+    void FormClose();
 
     const Clock &m_clock;
     std::unique_ptr<Dialogs> m_ownDialogs;
@@ -47,6 +53,7 @@ private:
     QuerySet qryPointSelect;
     RateViews m_rateViews;
     AnswerRecorder m_recorder;
+    RunLog m_runLog;
 
     QTabWidget *PageControl1;
     MenuTab *m_menuTab;
@@ -54,5 +61,6 @@ private:
     QuestionListTab *m_listTab;
     HistoryTab *m_historyTab;
     PointsTab *m_pointsTab;
+    StudyTimeTab *m_studyTimeTab;
     UsageTab *m_usageTab;
 };

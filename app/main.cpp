@@ -1,6 +1,7 @@
 #include "app/Clock.h"
 #include "app/FormStyle.h"
 #include "app/MainWindow.h"
+#include "app/TerminationSignals.h"
 
 #include <QApplication>
 #include <QScreen>
@@ -10,6 +11,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tessaly"));
     applyApplicationLook();
+    TerminationSignals terminationSignals;
 
     SystemClock clock;
     MainWindow window(QCoreApplication::applicationDirPath(), clock);

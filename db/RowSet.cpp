@@ -73,6 +73,17 @@ void RowSet::appendRows(QVector<Row> rows)
     endInsertRows();
 }
 
+void RowSet::replaceRow(int row, Row values)
+{
+    if (row < 0 || row >= recordCount())
+        return;
+    m_rows[row] = std::move(values);
+    emit dataChanged(index(row, 0), index(row, columnCount() - 1));
+    // Bound edits follow the cursor's row: tell them it changed.
+    if (row == m_current)
+        emit currentRowChanged(m_current);
+}
+
 void RowSet::clearRows()
 {
     beginResetModel();

@@ -41,6 +41,7 @@ protected:
     static QVector<Row> fetchAll(class QSqlQuery &query);
     void replaceRows(QStringList columns, QVector<Row> rows);
     void appendRows(QVector<Row> rows);
+    void replaceRow(int row, Row values);
     void clearRows();
 
 private:

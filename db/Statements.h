@@ -51,5 +51,9 @@ inline const QString dateRates = QStringLiteral(
     "cast(round(((count(id)-total(mis))/count(id))*100) as integer) as crate,70 as pass FROM \"qorvex:qvrecord\" "
     "group by study_date");
 
+// Study minutes per end date of the completed runs.
+inline const QString studyMinutes = QStringLiteral(
+    "SELECT study_date,total(study_sec)/60 as studymin FROM \"qorvex:gcount\" where study_sec is not null group by study_date");
+
 inline const QString questionById = QStringLiteral("SELECT * FROM qorvex WHERE id=:id ");
 }  // namespace Statements

@@ -61,3 +61,24 @@ void TableSet::fetchAppended()
     m_rowIds += takeRowIds(rows);
     appendRows(std::move(rows));
 }
+
+void TableSet::update(qint64 rowId, const Bindings &values)
+{
+    QStringList assignments;
+    for (const auto &[name, value] : values)
+        assignments << QStringLiteral("%1=:%1").arg(name);
+    Bindings bindings = values;
+    bindings << qMakePair(QStringLiteral("rowid_"), QVariant(rowId));
+    m_db.execute(QStringLiteral("UPDATE %1 SET %2 WHERE rowid=:rowid_").arg(quotedTable(), assignments.join(QLatin1Char(','))),
+                 bindings);
+    const int row = int(m_rowIds.indexOf(rowId));
+    if (row < 0)
+        return;
+    QSqlQuery query = m_db.run(QStringLiteral("SELECT rowid, * FROM %1 WHERE rowid=:rowid_").arg(quotedTable()),
+                               {{QStringLiteral("rowid_"), rowId}});
+    QVector<Row> rows = fetchAll(query);
+    if (rows.size() == 1) {
+        takeRowIds(rows);
+        replaceRow(row, rows.first());
+    }
+}

@@ -14,6 +14,8 @@ public:
     // Stores a new row and returns its rowid; fetchAppended() brings it into the set.
     qint64 insert(const Bindings &values);
     void fetchAppended();
+    // Writes values into the stored row with this rowid and brings the set's copy up to date.
+    void update(qint64 rowId, const Bindings &values);
     qint64 rowId(int row) const { return m_rowIds.value(row, -1); }
 
 private:

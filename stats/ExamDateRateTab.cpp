@@ -1,9 +1,9 @@
 #include "stats/ExamDateRateTab.h"
 
 #include "app/DataGrid.h"
+#include "app/DateAxis.h"
 #include "app/FormStyle.h"
 #include "app/RowBackgroundDelegate.h"
-#include "app/LocaleText.h"
 #include "db/QuerySet.h"
 #include "stats/RateBands.h"
 #include "ui_ExamDateRateTab.h"
@@ -78,14 +78,7 @@ void ExamDateRateTab::buildChart()
     chart->setTitleBrush(Qt::black);
     chart->setMargins(QMargins(4, 0, 4, 0));
 
-    m_dateAxis = new QCategoryAxis;
-    m_dateAxis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
-    m_dateAxis->setLabelsAngle(-90);
-    m_dateAxis->setLineVisible(false);
-    m_dateAxis->setGridLineVisible(false);
-    QFont dates = m_dateAxis->labelsFont();
-    dates.setPixelSize(10);
-    m_dateAxis->setLabelsFont(dates);
+    m_dateAxis = DateAxis::create(10);
     QValueAxis *left = percentAxis();
     QValueAxis *right = percentAxis();
     chart->addAxis(m_dateAxis, Qt::AlignBottom);
@@ -125,18 +118,14 @@ void ExamDateRateTab::showDates()
                                          m_dates.value(row, QStringLiteral("pass")).toDouble()};
     }
     QList<QPointF> rates, pass;
-    for (const QString &label : m_dateAxis->categoriesLabels())
-        m_dateAxis->remove(label);
+    QList<qint64> days;
     for (const auto &[day, values] : byDay) {
         rates.append({double(day), values.first});
         pass.append({double(day), values.second});
-        m_dateAxis->append(LocaleText::shortDate(QDate::fromJulianDay(day)), double(day));
+        days.append(day);
     }
     Series2->replace(rates);
     Series4->replace(pass);
-    const double first = byDay.empty() ? 0 : double(byDay.begin()->first);
-    const double last = byDay.empty() ? 1 : double(byDay.rbegin()->first);
-    m_dateAxis->setStartValue(first - 1);
-    m_dateAxis->setRange(first - 1, last + 1);
+    DateAxis::setDays(m_dateAxis, days);
     ui->DBChart2->rememberHome();
 }

@@ -5,7 +5,7 @@
 #include "db/QuerySet.h"
 #include "db/StudyDatabase.h"
 #include "stats/RateBands.h"
-#include "stats/RateChartView.h"
+#include "app/ChartView.h"
 #include "tests/support/TestSupport.h"
 
 #include <QAbstractAxis>
@@ -47,7 +47,7 @@ void addAnswer(StudyDatabase &db, qint64 id, int mis, const QString &date, const
 
 QXYSeries *series(MainWindow &window, const char *chart, const char *name)
 {
-    for (QAbstractSeries *s : child<RateChartView>(window, chart)->chart()->series())
+    for (QAbstractSeries *s : child<ChartView>(window, chart)->chart()->series())
         if (s->objectName() == QLatin1String(name))
             return static_cast<QXYSeries *>(s);
     qFatal("no series %s", name);
@@ -277,7 +277,7 @@ private slots:
         f->window().show();
         auto *tabs = child<QTabWidget>(f->window(), "PageControl1");
         tabs->setCurrentIndex(6);
-        RateChartView *view = child<RateChartView>(f->window(), "DBChart2");
+        ChartView *view = child<ChartView>(f->window(), "DBChart2");
         QVERIFY(QTest::qWaitForWindowExposed(&f->window()));
         auto *dates = qobject_cast<QValueAxis *>(view->chart()->axes(Qt::Horizontal).first());
         const QPair<qreal, qreal> home{dates->min(), dates->max()};
@@ -298,7 +298,7 @@ private slots:
         QCOMPARE(qMakePair(dates->min(), dates->max()), home);
 
         tabs->setCurrentIndex(5);
-        RateChartView *categories = child<RateChartView>(f->window(), "DBChart1");
+        ChartView *categories = child<ChartView>(f->window(), "DBChart1");
         auto *rate = qobject_cast<QValueAxis *>(categories->chart()->axes(Qt::Horizontal).first());
         auto *number = qobject_cast<QValueAxis *>(categories->chart()->axes(Qt::Vertical).first());
         const qreal rateMin = rate->min(), numberMin = number->min();

@@ -1,25 +1,27 @@
-#include "stats/RateChartView.h"
+#include "app/ChartView.h"
 
+#include <QAbstractSeries>
+#include <QGraphicsRectItem>
 #include <QGraphicsSimpleTextItem>
 #include <QMouseEvent>
 #include <QRubberBand>
 #include <QValueAxis>
 
-RateChartView::RateChartView(QWidget *parent)
+ChartView::ChartView(QWidget *parent)
     : QChartView(parent), m_band(new QRubberBand(QRubberBand::Rectangle, viewport()))
 {
     setRenderHint(QPainter::Antialiasing);
     setRubberBand(NoRubberBand);
 }
 
-void RateChartView::setGestures(bool horizontalOnly, bool panning)
+void ChartView::setGestures(bool horizontalOnly, bool panning)
 {
     m_horizontalOnly = horizontalOnly;
     m_panning = panning;
 }
 
 // Every axis of these charts is a value axis (a category axis is one too).
-void RateChartView::rememberHome()
+void ChartView::rememberHome()
 {
     m_home.clear();
     for (QAbstractAxis *axis : chart()->axes())
@@ -27,7 +29,7 @@ void RateChartView::rememberHome()
             m_home.append({values->min(), values->max()});
 }
 
-void RateChartView::restoreHome()
+void ChartView::restoreHome()
 {
     const QList<QAbstractAxis *> axes = chart()->axes();
     int i = 0;
@@ -38,7 +40,7 @@ void RateChartView::restoreHome()
         }
 }
 
-void RateChartView::labelAxis(QValueAxis *axis, const QList<int> &values, const QFont &font)
+void ChartView::labelAxis(QValueAxis *axis, const QList<int> &values, const QFont &font)
 {
     axis->setLabelsVisible(false);
     AxisLabels labels{axis, values, {}};
@@ -48,12 +50,12 @@ void RateChartView::labelAxis(QValueAxis *axis, const QList<int> &values, const 
         labels.items.append(item);
     }
     m_axisLabels.append(labels);
-    connect(axis, &QValueAxis::rangeChanged, this, &RateChartView::placeAxisLabels, Qt::UniqueConnection);
-    connect(chart(), &QChart::plotAreaChanged, this, &RateChartView::placeAxisLabels, Qt::UniqueConnection);
+    connect(axis, &QValueAxis::rangeChanged, this, &ChartView::placeAxisLabels, Qt::UniqueConnection);
+    connect(chart(), &QChart::plotAreaChanged, this, &ChartView::placeAxisLabels, Qt::UniqueConnection);
     placeAxisLabels();
 }
 
-void RateChartView::placeAxisLabels()
+void ChartView::placeAxisLabels()
 {
     const QRectF plot = chart()->plotArea();
     for (const AxisLabels &labels : std::as_const(m_axisLabels)) {
@@ -76,7 +78,43 @@ void RateChartView::placeAxisLabels()
     }
 }
 
-QRect RateChartView::dragRect(const QPoint &end) const
+void ChartView::setValueMarks(QAbstractSeries *series, const QList<QPointF> &points, const QStringList &texts)
+{
+    qDeleteAll(m_marks);
+    m_marks.clear();
+    m_markSeries = series;
+    m_markPoints = points;
+    for (const QString &text : texts) {
+        auto *ground = new QGraphicsRectItem(chart());
+        ground->setBrush(Qt::white);
+        ground->setPen(Qt::NoPen);
+        auto *label = new QGraphicsSimpleTextItem(text, ground);
+        QFont font = label->font();
+        font.setPixelSize(11);
+        label->setFont(font);
+        ground->setRect(label->boundingRect().adjusted(-2, 0, 2, 0));
+        ground->setZValue(10);
+        m_marks.append(ground);
+    }
+    for (QAbstractAxis *axis : chart()->axes())
+        if (auto *values = qobject_cast<QValueAxis *>(axis))
+            connect(values, &QValueAxis::rangeChanged, this, &ChartView::placeValueMarks, Qt::UniqueConnection);
+    connect(chart(), &QChart::plotAreaChanged, this, &ChartView::placeValueMarks, Qt::UniqueConnection);
+    placeValueMarks();
+}
+
+void ChartView::placeValueMarks()
+{
+    const QRectF plot = chart()->plotArea();
+    for (int i = 0; i < m_marks.size(); ++i) {
+        const QPointF at = chart()->mapToPosition(m_markPoints[i], m_markSeries);
+        const QRectF box = m_marks[i]->rect();
+        m_marks[i]->setPos(at.x() - box.width() / 2, at.y() - box.height() - 3);
+        m_marks[i]->setVisible(at.x() >= plot.left() - 0.5 && at.x() <= plot.right() + 0.5);
+    }
+}
+
+QRect ChartView::dragRect(const QPoint &end) const
 {
     QRect rect = QRect(m_leftStart, end).normalized();
     if (m_horizontalOnly) {
@@ -87,7 +125,7 @@ QRect RateChartView::dragRect(const QPoint &end) const
     return rect;
 }
 
-void RateChartView::mousePressEvent(QMouseEvent *event)
+void ChartView::mousePressEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::LeftButton) {
         m_leftDrag = true;
@@ -101,7 +139,7 @@ void RateChartView::mousePressEvent(QMouseEvent *event)
     event->accept();
 }
 
-void RateChartView::mouseMoveEvent(QMouseEvent *event)
+void ChartView::mouseMoveEvent(QMouseEvent *event)
 {
     const QPoint pos = event->position().toPoint();
     if (m_leftDrag)
@@ -113,7 +151,7 @@ void RateChartView::mouseMoveEvent(QMouseEvent *event)
     event->accept();
 }
 
-void RateChartView::mouseReleaseEvent(QMouseEvent *event)
+void ChartView::mouseReleaseEvent(QMouseEvent *event)
 {
     const QPoint pos = event->position().toPoint();
     if (event->button() == Qt::LeftButton && m_leftDrag) {

@@ -4,6 +4,8 @@
 #include <QList>
 #include <QPair>
 
+class QAbstractSeries;
+class QGraphicsRectItem;
 class QGraphicsSimpleTextItem;
 class QRubberBand;
 class QValueAxis;
@@ -11,10 +13,10 @@ class QValueAxis;
 // A chart view with the program's gestures: a left drag from left to right zooms into the dragged
 // range, a left drag from right to left restores the home view, and (where allowed) a right drag
 // slides the view sideways.
-class RateChartView : public QChartView {
+class ChartView : public QChartView {
     Q_OBJECT
 public:
-    explicit RateChartView(QWidget *parent = nullptr);
+    explicit ChartView(QWidget *parent = nullptr);
 
     // horizontalOnly: zoom keeps the full height; panning: whether a right drag slides the view.
     void setGestures(bool horizontalOnly, bool panning);
@@ -24,6 +26,9 @@ public:
     // Labels drawn by the view at the given values of a hidden-label axis: the chart's own labels
     // are elided once more than a dozen of them share a narrow axis.
     void labelAxis(QValueAxis *axis, const QList<int> &values, const QFont &font);
+    // Texts on a white ground just above points of the series (the values over bars); replaces
+    // the marks shown before.
+    void setValueMarks(QAbstractSeries *series, const QList<QPointF> &points, const QStringList &texts);
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
@@ -38,6 +43,7 @@ private:
     };
     QRect dragRect(const QPoint &end) const;
     void placeAxisLabels();
+    void placeValueMarks();
 
     bool m_horizontalOnly = false;
     bool m_panning = false;
@@ -48,4 +54,7 @@ private:
     QRubberBand *m_band;
     QList<QPair<qreal, qreal>> m_home;
     QList<AxisLabels> m_axisLabels;
+    QAbstractSeries *m_markSeries = nullptr;
+    QList<QPointF> m_markPoints;
+    QList<QGraphicsRectItem *> m_marks;
 };

@@ -1,0 +1,31 @@
+#include "app/RunLog.h"
+
+#include "app/Clock.h"
+#include "db/StoredTime.h"
+#include "db/TableSet.h"
+
+RunLog::RunLog(TableSet &runs, const Clock &clock) : tblProgSCount(runs), m_clock(clock) {}
+
+void RunLog::start()
+{
+    m_start = m_clock.now();
+    m_rowId = tblProgSCount.insert({{QStringLiteral("START_DATE_TIME"), StoredTime::dateTime(m_start)}});
+    tblProgSCount.fetchAppended();
+    tblProgSCount.last();
+}
+
+void RunLog::complete()
+{
+    if (m_rowId < 0)
+        return;
+    const qint64 rowId = m_rowId;
+    m_rowId = -1;
+    const QDateTime end = m_clock.now();
+    // The whole duration in seconds, also past 24 hours, so the chart counts what was studied.
+    const qint64 seconds = qMax<qint64>(0, m_start.msecsTo(end) / 1000);
+    tblProgSCount.update(rowId, {{QStringLiteral("END_DATE_TIME"), StoredTime::dateTime(end)},
+                                 {QStringLiteral("STUDY_TIME"), StoredTime::timeOfDay(QTime(0, 0).addSecs(int(seconds % 86400)))},
+                                 {QStringLiteral("STUDY_DATE"), StoredTime::date(end.date())},
+                                 {QStringLiteral("STUDY_SEC"), seconds}});
+    tblProgSCount.last();
+}

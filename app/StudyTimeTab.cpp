@@ -1,0 +1,143 @@
+#include "app/StudyTimeTab.h"
+
+#include "app/DataGrid.h"
+#include "app/DateAxis.h"
+#include "app/FormStyle.h"
+#include "db/QuerySet.h"
+#include "db/Statements.h"
+#include "db/TableSet.h"
+#include "ui_StudyTimeTab.h"
+
+#include <QAreaSeries>
+#include <QCategoryAxis>
+#include <QLineSeries>
+#include <QValueAxis>
+#include <cmath>
+#include <map>
+
+namespace {
+
+const QColor teal(0, 128, 128);
+
+QValueAxis *minutesAxis()
+{
+    auto *axis = new QValueAxis;
+    axis->setLabelFormat(QStringLiteral("%.0f"));
+    axis->setRange(0, 1);
+    return axis;
+}
+
+QString minutesText(double minutes)
+{
+    const double tenths = std::round(minutes * 10);
+    return QString::number(tenths / 10, 'f', std::fmod(tenths, 10) == 0 ? 0 : 1);
+}
+
+}  // namespace
+
+StudyTimeTab::StudyTimeTab(TableSet &runs, StudyDatabase &db, QWidget *parent)
+    : QWidget(parent),
+      ui(std::make_unique<Ui::StudyTimeTab>()),
+      tblProgSCount(runs),
+      qryDateStudyTime(new QuerySet(db, QStringLiteral("qryDateStudyTime"), Statements::studyMinutes, this))
+{
+    ui->setupUi(this);
+    applyFormStyle(this);
+    using LocaleText::Kind;
+    new DataGrid(runs,
+                 {
+                     {QStringLiteral("START_DATE_TIME"), QStringLiteral("プログラム起動日時"), 180, Qt::AlignCenter, Kind::DateTime},
+                     {QStringLiteral("END_DATE_TIME"), QStringLiteral("プログラム終了時間"), 192, Qt::AlignCenter, Kind::DateTime},
+                     {QStringLiteral("STUDY_TIME"), QStringLiteral("学習時間"), 129, Qt::AlignCenter, Kind::Time},
+                 },
+                 ui->dbgProgSDateTime);
+    buildChart();
+    connect(qryDateStudyTime, &QAbstractItemModel::modelReset, this, &StudyTimeTab::showMinutes);
+}
+
+StudyTimeTab::~StudyTimeTab() = default;
+
+void StudyTimeTab::showRunCount()
+{
+    ui->edtStartRC->setText(QString::number(tblProgSCount.recordCount()));
+}
+
+void StudyTimeTab::issueStudyMinutes()
+{
+    qryDateStudyTime->issue(Statements::studyMinutes);
+}
+
+void StudyTimeTab::buildChart()
+{
+    auto *chart = new QChart;
+    chart->legend()->hide();
+    chart->setTitle(QStringLiteral("学習時間推移（ズーム：左ボタンで拡大したい範囲を左からドラッグ、戻す：左ボタンで右から"
+                                   "ドラッグ、スライド：右ボタンで左右にドラッグ）"));
+    QFont title = chart->titleFont();
+    title.setPixelSize(15);
+    title.setBold(true);
+    chart->setTitleFont(title);
+    chart->setTitleBrush(Qt::black);
+    chart->setMargins(QMargins(30, 4, 30, 4));
+
+    m_dateAxis = DateAxis::create(10);
+    m_left = minutesAxis();
+    m_right = minutesAxis();
+    chart->addAxis(m_dateAxis, Qt::AlignBottom);
+    chart->addAxis(m_left, Qt::AlignLeft);
+    chart->addAxis(m_right, Qt::AlignRight);
+
+    // All bars as one area: the outline rises and falls at each bar's edges, over a base at zero.
+    m_barOutline = new QLineSeries(this);
+    m_base = new QLineSeries(this);
+    LineSeries2 = new QAreaSeries(m_barOutline, m_base);
+    LineSeries2->setObjectName(QStringLiteral("LineSeries2"));
+    LineSeries2->setBrush(teal);
+    LineSeries2->setPen(QPen(teal.darker(150), 2));
+    chart->addSeries(LineSeries2);
+    LineSeries2->attachAxis(m_dateAxis);
+    LineSeries2->attachAxis(m_left);
+    ui->DBChart3->setChart(chart);
+    ui->DBChart3->setGestures(true, true);
+    ui->Label156->raise();
+    ui->Label157->raise();
+    showMinutes();
+}
+
+// Bars sorted by date and placed by day, each 15 % as wide as the room per bar.
+void StudyTimeTab::showMinutes()
+{
+    std::map<qint64, double> byDay;
+    for (int row = 0; row < qryDateStudyTime->recordCount(); ++row) {
+        const QDate date = QDate::fromString(qryDateStudyTime->value(row, QStringLiteral("study_date")).toString(), Qt::ISODate);
+        if (date.isValid())
+            byDay[date.toJulianDay()] += qryDateStudyTime->value(row, QStringLiteral("studymin")).toDouble();
+    }
+    QList<qint64> days;
+    double most = 0;
+    for (const auto &[day, minutes] : byDay) {
+        days.append(day);
+        most = std::max(most, minutes);
+    }
+    DateAxis::setDays(m_dateAxis, days);
+    const double span = m_dateAxis->max() - m_dateAxis->min();
+    const double half = days.isEmpty() ? 0 : 0.15 * span / days.size() / 2;
+    QList<QPointF> outline, tops;
+    QStringList texts;
+    for (const auto &[day, minutes] : byDay) {
+        outline << QPointF(day - half, 0) << QPointF(day - half, minutes) << QPointF(day + half, minutes)
+                << QPointF(day + half, 0);
+        tops << QPointF(day, minutes);
+        texts << minutesText(minutes);
+    }
+    m_barOutline->replace(outline);
+    m_base->replace({QPointF(m_dateAxis->min(), 0), QPointF(m_dateAxis->max(), 0)});
+    // Room above the tallest bar for its value.
+    const double top = most <= 0 ? 1 : most * 1.12;
+    for (QValueAxis *axis : {m_left, m_right}) {
+        axis->setRange(0, top);
+        axis->applyNiceNumbers();
+    }
+    ui->DBChart3->setValueMarks(LineSeries2, tops, texts);
+    ui->DBChart3->rememberHome();
+}
