@@ -8,6 +8,7 @@
 #include "app/MenuTab.h"
 #include "app/StudyTimeTab.h"
 #include "app/UsageTab.h"
+#include "db/Schema.h"
 #include "db/Statements.h"
 #include "selection/SelectionPanels.h"
 #include "stats/CategoryRateTab.h"
@@ -111,6 +112,7 @@ MainWindow::~MainWindow() = default;
 void MainWindow::FormCreate(const QString &folder)
 {
     m_db.open(QDir(folder).filePath(StudyDatabase::fileName()));
+    Schema::ensureRateTotals(m_db);
     tblAnsRecord.open();
     tblProgSCount.open();
     m_currentSet.questions().open();

@@ -28,28 +28,28 @@ inline const QString categoryCounts = QStringLiteral(
     "SELECT category, count(*) as questions, count(case when hantei=:right or hantei=:wrong then 1 end) as answered, "
     "count(case when hantei=:right then 1 end) as correct FROM qorvex group by category");
 
-// Correct rates over the whole history. The per-question rate stays unrounded; the others are
-// rounded half away from zero, as whole numbers.
+// Correct rates over the whole history, read from its running totals (ANS = count(id),
+// MIS = sum(mis) of each group). The per-question rate stays unrounded; the others are rounded
+// half away from zero, as whole numbers.
 inline const QString questionRatesAtStart = QStringLiteral(
-    "SELECT id,exam_name,number,category,keyword,count(id) as ansa,(count(id)-sum(mis)) as coa,sum(mis) as misa,"
-    "(1-total(mis)/count(id))*100 as corate FROM \"qorvex:qvrecord\" group by id,exam_name,number,category,keyword "
+    "SELECT ID as id,EXAM_NAME as exam_name,NUMBER as number,CATEGORY as category,KEYWORD as keyword,ANS as ansa,"
+    "(ANS-MIS) as coa,MIS as misa,(1-cast(MIS as real)/ANS)*100 as corate FROM \"qorvex:rate_question\" "
     "order by corate,coa,category,keyword,id");
 inline const QString questionRatesAfterAnswer = QStringLiteral(
-    "SELECT id,exam_name,number,category,keyword,count(id) as ansa,(count(id)-sum(mis)) as coa,sum(mis) as misa,"
-    "(1-total(mis)/count(id))*100 as corate FROM \"qorvex:qvrecord\" group by id,exam_name,number,category,keyword "
+    "SELECT ID as id,EXAM_NAME as exam_name,NUMBER as number,CATEGORY as category,KEYWORD as keyword,ANS as ansa,"
+    "(ANS-MIS) as coa,MIS as misa,(1-cast(MIS as real)/ANS)*100 as corate FROM \"qorvex:rate_question\" "
     "order by corate,coa,category,id");
 inline const QString categoryRates = QStringLiteral(
-    "SELECT category_number,category_main,category,count(id) as ansa,(count(id)-sum(mis)) as coa,sum(mis) as misa,"
-    "cast(round((1-total(mis)/count(id))*100) as integer) as corate FROM \"qorvex:qvrecord\" "
-    "group by category_number,category_main,category order by category_number");
+    "SELECT category_number,category_main,CATEGORY as category,ANS as ansa,(ANS-MIS) as coa,MIS as misa,"
+    "cast(round((1-cast(MIS as real)/ANS)*100) as integer) as corate FROM \"qorvex:rate_category\" "
+    "order by category_number");
 inline const QString examRates = QStringLiteral(
-    "SELECT exam_name,count(id) as ansa,(count(id)-sum(mis)) as coa,sum(mis) as misa,"
-    "cast(round((1-total(mis)/count(id))*100) as integer) as corate FROM \"qorvex:qvrecord\" "
-    "group by exam_name order by exam_name");
+    "SELECT EXAM_NAME as exam_name,ANS as ansa,(ANS-MIS) as coa,MIS as misa,"
+    "cast(round((1-cast(MIS as real)/ANS)*100) as integer) as corate FROM \"qorvex:rate_exam\" order by exam_name");
 inline const QString dateRates = QStringLiteral(
-    "SELECT study_date,count(id) as ansc,(count(id)-sum(mis)) as correctc,sum(mis) as misc,"
-    "cast(round(((count(id)-total(mis))/count(id))*100) as integer) as crate,70 as pass FROM \"qorvex:qvrecord\" "
-    "group by study_date");
+    "SELECT STUDY_DATE as study_date,ANS as ansc,(ANS-MIS) as correctc,MIS as misc,"
+    "cast(round((cast(ANS-MIS as real)/ANS)*100) as integer) as crate,70 as pass FROM \"qorvex:rate_date\" "
+    "order by study_date");
 
 // Study minutes per end date of the completed runs.
 inline const QString studyMinutes = QStringLiteral(

@@ -27,6 +27,10 @@ public:
     {
         db.open(QDir(dir.path()).filePath(QStringLiteral("s.nx1")), StudyDatabase::OpenMode::CreateIfMissing);
         Schema::create(db);
+        // These statements read the history itself; its running totals would only slow the
+        // inserts of thousands of answers down.
+        for (const char *trigger : {"rates_insert", "rates_delete", "rates_update"})
+            db.execute(QStringLiteral("DROP TRIGGER \"qorvex:%1\"").arg(QLatin1String(trigger)));
     }
 
     void addQuestion(qint64 id, const QString &text = QString(), const QString &exam = QStringLiteral("2019年秋期基本情報"))

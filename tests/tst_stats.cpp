@@ -3,6 +3,7 @@
 #include "answering/CurrentSet.h"
 #include "app/MainWindow.h"
 #include "db/QuerySet.h"
+#include "db/Statements.h"
 #include "db/StudyDatabase.h"
 #include "stats/RateBands.h"
 #include "app/ChartView.h"
@@ -16,6 +17,7 @@
 #include <QTableView>
 #include <QValueAxis>
 #include <QXYSeries>
+#include <QRandomGenerator>
 #include <QtTest>
 
 namespace {
@@ -310,6 +312,54 @@ private slots:
         QTest::mouseMove(categories->viewport(), QPoint(250, 450));
         QTest::mouseRelease(categories->viewport(), Qt::LeftButton, {}, QPoint(250, 450));
         QVERIFY(rate->min() > rateMin && number->min() > numberMin);  // zoomed both ways
+    }
+
+    // The running totals give exactly what grouping the whole history gives: the same rows,
+    // values and order, after inserts, deletes and updates, and after a rebuild.
+    void rateTotalsEqualTheWholeHistory()
+    {
+        const QStringList wholeHistory{
+            "SELECT id,exam_name,number,category,keyword,count(id) as ansa,(count(id)-sum(mis)) as coa,sum(mis) as misa,"
+            "(1-total(mis)/count(id))*100 as corate FROM \"qorvex:qvrecord\" group by id,exam_name,number,category,keyword "
+            "order by corate,coa,category,keyword,id",
+            "SELECT id,exam_name,number,category,keyword,count(id) as ansa,(count(id)-sum(mis)) as coa,sum(mis) as misa,"
+            "(1-total(mis)/count(id))*100 as corate FROM \"qorvex:qvrecord\" group by id,exam_name,number,category,keyword "
+            "order by corate,coa,category,id",
+            "SELECT category_number,category_main,category,count(id) as ansa,(count(id)-sum(mis)) as coa,sum(mis) as misa,"
+            "cast(round((1-total(mis)/count(id))*100) as integer) as corate FROM \"qorvex:qvrecord\" "
+            "group by category_number,category_main,category order by category_number",
+            "SELECT exam_name,count(id) as ansa,(count(id)-sum(mis)) as coa,sum(mis) as misa,"
+            "cast(round((1-total(mis)/count(id))*100) as integer) as corate FROM \"qorvex:qvrecord\" group by exam_name "
+            "order by exam_name",
+            "SELECT study_date,count(id) as ansc,(count(id)-sum(mis)) as correctc,sum(mis) as misc,"
+            "cast(round(((count(id)-total(mis))/count(id))*100) as integer) as crate,70 as pass "
+            "FROM \"qorvex:qvrecord\" group by study_date order by study_date",
+        };
+        const QStringList fromTotals{Statements::questionRatesAtStart, Statements::questionRatesAfterAnswer,
+                                     Statements::categoryRates, Statements::examRates, Statements::dateRates};
+        const auto compareAll = [&] {
+            for (int i = 0; i < wholeHistory.size(); ++i)
+                QCOMPARE(storedRows(f->dbPath(), fromTotals[i]), storedRows(f->dbPath(), wholeHistory[i]));
+        };
+        StudyDatabase db;
+        db.open(f->dbPath());
+        QRandomGenerator random(20261213);
+        const qint64 ids[] = {101, 102, 201};
+        for (int i = 0; i < 300; ++i)
+            addAnswer(db, ids[random.bounded(3)], random.bounded(100) < 35 ? 1 : 0,
+                      QDate(2026, 11, 1).addDays(random.bounded(40)).toString(Qt::ISODate),
+                      random.bounded(10) == 0 ? QStringLiteral("別名") : QString());
+        compareAll();
+        db.execute("delete from \"qorvex:qvrecord\" where rowid % 7 = 0");
+        db.execute("update \"qorvex:qvrecord\" set MIS = 1 - MIS, STUDY_DATE = '2026-12-24' where rowid % 5 = 0");
+        db.execute("delete from \"qorvex:qvrecord\" where ID = 201");
+        compareAll();
+        // Totals that do not add up (written without the triggers) are rebuilt at the next start.
+        db.execute("drop trigger \"qorvex:rates_insert\"");
+        addAnswer(db, 102, 1, "2026-12-25");
+        f->openWindow();
+        compareAll();
+        QCOMPARE(storedValue(f->dbPath(), "select count(*) from sqlite_master where name='qorvex:rates_insert'").toInt(), 1);
     }
 
     void recountedOnlyAfterAnAnswer()
