@@ -17,7 +17,7 @@ QVariant RowSet::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
         return {};
-    return m_rows[index.row()][index.column()];
+    return cell(index.row(), index.column());
 }
 
 QVariant RowSet::headerData(int section, Qt::Orientation orientation, int role) const
@@ -40,7 +40,7 @@ QVariant RowSet::value(int row, const QString &column) const
     const int col = columnIndex(column);
     if (row < 0 || row >= recordCount() || col < 0)
         return {};
-    return m_rows[row][col];
+    return cell(row, col);
 }
 
 void RowSet::setCurrentRow(int row)
@@ -58,7 +58,7 @@ void RowSet::replaceRows(QStringList columns, QVector<Row> rows)
     m_columns = std::move(columns);
     m_rows = std::move(rows);
     m_open = true;
-    m_current = m_rows.isEmpty() ? -1 : 0;
+    m_current = recordCount() > 0 ? 0 : -1;
     endResetModel();
     emit currentRowChanged(m_current);
 }
@@ -78,6 +78,11 @@ void RowSet::replaceRow(int row, Row values)
     if (row < 0 || row >= recordCount())
         return;
     m_rows[row] = std::move(values);
+    rowChanged(row);
+}
+
+void RowSet::rowChanged(int row)
+{
     emit dataChanged(index(row, 0), index(row, columnCount() - 1));
     // Bound edits follow the cursor's row: tell them it changed.
     if (row == m_current)

@@ -5,8 +5,9 @@
 #include <QVariant>
 #include <QVector>
 
-// Rows fetched in full from one statement or table, with a cursor: the current row that bound
-// edits and grids show. Columns are found by name, without regard to case.
+// Rows of one statement or table with a cursor: the current row that bound edits and grids show.
+// Columns are found by name, without regard to case. The rows are held in full here; a subclass
+// may hold them its own way (cell, recordCount).
 class RowSet : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -20,7 +21,7 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
     bool isOpen() const { return m_open; }
-    int recordCount() const { return int(m_rows.size()); }
+    virtual int recordCount() const { return int(m_rows.size()); }
     int columnIndex(const QString &name) const;
     QVariant value(int row, const QString &column) const;
 
@@ -37,6 +38,9 @@ signals:
     void currentRowChanged(int row);
 
 protected:
+    virtual QVariant cell(int row, int column) const { return m_rows[row][column]; }
+    // A row's values changed in place: grids repaint it, bound edits refresh when it is current.
+    void rowChanged(int row);
     static QStringList columnNames(const class QSqlQuery &query);
     static QVector<Row> fetchAll(class QSqlQuery &query);
     void replaceRows(QStringList columns, QVector<Row> rows);

@@ -1,6 +1,10 @@
 #include "db/TableSet.h"
 
+#include "db/AppError.h"
+
+#include <QSqlQuery>
 #include <QStringList>
+#include <algorithm>
 
 TableSet::TableSet(StudyDatabase &db, const QString &objectName, const QString &table, QObject *parent)
     : RowSet(parent), m_db(db), m_table(table)
@@ -13,29 +17,102 @@ QString TableSet::quotedTable() const
     return QLatin1Char('"') + QString(m_table).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
 }
 
-namespace {
-
-// Splits off the leading rowid column that the table statements select.
-QVector<qint64> takeRowIds(QVector<RowSet::Row> &rows)
-{
-    QVector<qint64> ids;
-    ids.reserve(rows.size());
-    for (RowSet::Row &row : rows) {
-        ids.append(row.takeFirst().toLongLong());
-    }
-    return ids;
-}
-
-}  // namespace
-
 void TableSet::open()
 {
-    QSqlQuery query = m_db.run(QStringLiteral("SELECT rowid, * FROM %1 ORDER BY rowid").arg(quotedTable()));
-    QStringList columns = columnNames(query);
-    columns.removeFirst();
-    QVector<Row> rows = fetchAll(query);
-    m_rowIds = takeRowIds(rows);
-    replaceRows(std::move(columns), std::move(rows));
+    QSqlQuery shape = m_db.run(QStringLiteral("SELECT * FROM %1 LIMIT 0").arg(quotedTable()));
+    const QStringList columns = columnNames(shape);
+    QSqlQuery extent = m_db.run(QStringLiteral("SELECT count(*), min(rowid), max(rowid) FROM %1").arg(quotedTable()));
+    extent.next();
+    const qint64 count = extent.value(0).toLongLong();
+    const qint64 first = extent.value(1).toLongLong();
+    const qint64 last = extent.value(2).toLongLong();
+    m_rowIds.clear();
+    m_contiguous = count == 0 || last - first + 1 == count;
+    m_firstRowId = count == 0 ? 1 : first;
+    m_count = count;
+    if (!m_contiguous) {
+        QSqlQuery ids = m_db.run(QStringLiteral("SELECT rowid FROM %1 ORDER BY rowid").arg(quotedTable()));
+        m_rowIds.reserve(count);
+        while (ids.next())
+            m_rowIds.append(ids.value(0).toLongLong());
+    }
+    m_pages.clear();
+    m_pageOrder.clear();
+    replaceRows(columns, {});
+}
+
+qint64 TableSet::rowId(int row) const
+{
+    if (row < 0 || row >= recordCount())
+        return -1;
+    return m_contiguous ? m_firstRowId + row : m_rowIds[row];
+}
+
+int TableSet::rowOf(qint64 rowId) const
+{
+    if (m_contiguous)
+        return rowId >= m_firstRowId && rowId < m_firstRowId + m_count ? int(rowId - m_firstRowId) : -1;
+    const auto it = std::lower_bound(m_rowIds.begin(), m_rowIds.end(), rowId);
+    return it != m_rowIds.end() && *it == rowId ? int(it - m_rowIds.begin()) : -1;
+}
+
+void TableSet::appendRowId(qint64 rowId)
+{
+    if (m_contiguous && rowId == m_firstRowId + m_count) {
+        ++m_count;
+        return;
+    }
+    if (m_contiguous) {
+        m_rowIds.reserve(m_count + 1);
+        for (qint64 i = 0; i < m_count; ++i)
+            m_rowIds.append(m_firstRowId + i);
+        m_contiguous = false;
+    }
+    m_rowIds.append(rowId);
+}
+
+const QVector<RowSet::Row> &TableSet::page(int number) const
+{
+    if (const auto it = m_pages.constFind(number); it != m_pages.constEnd())
+        return *it;
+    const int first = number * pageRows;
+    const int last = qMin(recordCount(), first + pageRows) - 1;
+    QVector<Row> rows(last - first + 1);
+    QSqlQuery query = m_db.run(
+        QStringLiteral("SELECT rowid, * FROM %1 WHERE rowid BETWEEN :first AND :last ORDER BY rowid").arg(quotedTable()),
+        {{QStringLiteral("first"), rowId(first)}, {QStringLiteral("last"), rowId(last)}});
+    const int width = columnCount();
+    // Matched by rowid: a row that another copy of the program removed stays empty here.
+    while (query.next()) {
+        const int row = rowOf(query.value(0).toLongLong());
+        if (row < first || row > last)
+            continue;
+        Row values(width);
+        for (int c = 0; c < width; ++c)
+            values[c] = query.value(c + 1);
+        rows[row - first] = std::move(values);
+    }
+    if (m_pageOrder.size() >= pagesKept)
+        m_pages.remove(m_pageOrder.takeFirst());
+    m_pageOrder.append(number);
+    return *m_pages.insert(number, std::move(rows));
+}
+
+void TableSet::forgetPage(int number) const
+{
+    m_pages.remove(number);
+    m_pageOrder.removeOne(number);
+}
+
+QVariant TableSet::cell(int row, int column) const
+{
+    // Painting cannot take an exception: a page that fails to load shows empty cells.
+    try {
+        const Row &values = page(row / pageRows).at(row % pageRows);
+        return column < values.size() ? values[column] : QVariant();
+    } catch (const AppError &) {
+        return {};
+    }
 }
 
 qint64 TableSet::insert(const Bindings &values)
@@ -53,13 +130,21 @@ qint64 TableSet::insert(const Bindings &values)
 
 void TableSet::fetchAppended()
 {
-    const qint64 lastId = m_rowIds.isEmpty() ? 0 : m_rowIds.last();
-    QSqlQuery query = m_db.run(
-        QStringLiteral("SELECT rowid, * FROM %1 WHERE rowid > :after ORDER BY rowid").arg(quotedTable()),
-        {{QStringLiteral("after"), lastId}});
-    QVector<Row> rows = fetchAll(query);
-    m_rowIds += takeRowIds(rows);
-    appendRows(std::move(rows));
+    const qint64 after = recordCount() == 0 ? 0 : rowId(recordCount() - 1);
+    QSqlQuery query = m_db.run(QStringLiteral("SELECT rowid FROM %1 WHERE rowid > :after ORDER BY rowid").arg(quotedTable()),
+                               {{QStringLiteral("after"), after}});
+    QVector<qint64> ids;
+    while (query.next())
+        ids.append(query.value(0).toLongLong());
+    if (ids.isEmpty())
+        return;
+    const int first = recordCount();
+    beginInsertRows({}, first, first + int(ids.size()) - 1);
+    // The last page may have been read short; read it again when it is shown.
+    forgetPage(first / pageRows);
+    for (qint64 id : ids)
+        appendRowId(id);
+    endInsertRows();
 }
 
 void TableSet::update(qint64 rowId, const Bindings &values)
@@ -71,14 +156,9 @@ void TableSet::update(qint64 rowId, const Bindings &values)
     bindings << qMakePair(QStringLiteral("rowid_"), QVariant(rowId));
     m_db.execute(QStringLiteral("UPDATE %1 SET %2 WHERE rowid=:rowid_").arg(quotedTable(), assignments.join(QLatin1Char(','))),
                  bindings);
-    const int row = int(m_rowIds.indexOf(rowId));
+    const int row = rowOf(rowId);
     if (row < 0)
         return;
-    QSqlQuery query = m_db.run(QStringLiteral("SELECT rowid, * FROM %1 WHERE rowid=:rowid_").arg(quotedTable()),
-                               {{QStringLiteral("rowid_"), rowId}});
-    QVector<Row> rows = fetchAll(query);
-    if (rows.size() == 1) {
-        takeRowIds(rows);
-        replaceRow(row, rows.first());
-    }
+    forgetPage(row / pageRows);
+    rowChanged(row);
 }

@@ -226,6 +226,43 @@ private slots:
         QCOMPARE(table.value(1, QStringLiteral("id")).toLongLong(), 9);
         QCOMPARE(table.value(2, QStringLiteral("ID")).toLongLong(), 3);
     }
+
+    // Rows are read in pages: values stay right across page ends, around gaps in the rowids,
+    // after appends and after an update in place.
+    void tableReadsPagesByRowid_data()
+    {
+        QTest::addColumn<bool>("withGaps");
+        QTest::newRow("rowids without gaps") << false;
+        QTest::newRow("rowids with gaps") << true;
+    }
+    void tableReadsPagesByRowid()
+    {
+        QFETCH(bool, withGaps);
+        {
+            StudyDatabase::Transaction t(*m_db);
+            for (int i = 1; i <= 1000; ++i)
+                answer(i, i % 2);
+            t.commit();
+        }
+        if (withGaps)
+            m_db->execute(QStringLiteral("delete from \"qorvex:qvrecord\" where ID % 3 = 0"));
+        QList<qint64> ids;
+        for (int i = 1; i <= 1000; ++i)
+            if (!withGaps || i % 3 != 0)
+                ids << i;
+        TableSet table(*m_db, QStringLiteral("tbl"), QStringLiteral("qorvex:qvrecord"));
+        table.open();
+        QCOMPARE(table.recordCount(), ids.size());
+        for (int row : {0, 255, 256, 511, 512, int(ids.size()) - 1, 300, 0})
+            QCOMPARE(table.value(row, QStringLiteral("ID")).toLongLong(), ids[row]);
+        answer(2000, 1);
+        table.fetchAppended();
+        QCOMPARE(table.recordCount(), ids.size() + 1);
+        QCOMPARE(table.value(int(ids.size()), QStringLiteral("ID")).toLongLong(), 2000);
+        table.update(table.rowId(300), {{QStringLiteral("KEYWORD"), QStringLiteral("changed")}});
+        QCOMPARE(table.value(300, QStringLiteral("KEYWORD")).toString(), QStringLiteral("changed"));
+        QCOMPARE(table.value(301, QStringLiteral("ID")).toLongLong(), ids[301]);
+    }
 };
 
 QTEST_MAIN(TestDatabase)
