@@ -8,6 +8,7 @@
 #include "app/MenuTab.h"
 #include "app/StudyTimeTab.h"
 #include "app/UsageTab.h"
+#include "db/FigureStore.h"
 #include "db/Schema.h"
 #include "db/Statements.h"
 #include "selection/SelectionPanels.h"
@@ -94,6 +95,8 @@ MainWindow::MainWindow(const QString &folder, const Clock &clock, Dialogs *dialo
     for (const auto &tab : tabs)
         PageControl1->addTab(tab.page, QString::fromUtf8(tab.caption));
 
+    FigureStore::attach(m_currentSet.questions(), m_db);
+    FigureStore::attach(qryPointSelect, m_db);
     m_menuTab->selectionPanels().attach(m_currentSet, m_dialogs, clock);
     m_menuTab->categoryTable().attach(m_db);
     m_answerTab->setAfterAnswer([this] { afterAnswer(); });
@@ -112,7 +115,7 @@ MainWindow::~MainWindow() = default;
 void MainWindow::FormCreate(const QString &folder)
 {
     m_db.open(QDir(folder).filePath(StudyDatabase::fileName()));
-    Schema::ensureRateTotals(m_db);
+    Schema::upgrade(m_db);
     tblAnsRecord.open();
     tblProgSCount.open();
     m_currentSet.questions().open();

@@ -60,8 +60,9 @@ void writeBank(const QVector<BankQuestion> &bank, const QString &dbPath)
 
     StudyDatabase db;
     db.open(dbPath, StudyDatabase::OpenMode::CreateIfMissing);
-    StudyDatabase::Transaction transaction(db);
     Schema::create(db);
+    Schema::upgrade(db);
+    StudyDatabase::Transaction transaction(db);
     const QString upsert = QStringLiteral(
         "INSERT INTO Qorvex (ID, EXAM_NAME, NUMBER, category_main, CATEGORY, category_number, KEYWORD, "
         "QUEST_STATE, QUEST_FIG, ANSWER, CORRECT, EXPLAIN_STATE, EXPLAIN_FIG, POINT) "

@@ -27,11 +27,21 @@ QVariant RowSet::headerData(int section, Qt::Orientation orientation, int role) 
     return QAbstractTableModel::headerData(section, orientation, role);
 }
 
+void RowSet::addLazyColumn(const QString &name, LazyColumn read)
+{
+    m_lazyNames << name;
+    m_lazyColumns << std::move(read);
+}
+
+// Lazy columns are numbered after the selected ones.
 int RowSet::columnIndex(const QString &name) const
 {
     for (int i = 0; i < m_columns.size(); ++i)
         if (m_columns[i].compare(name, Qt::CaseInsensitive) == 0)
             return i;
+    for (int i = 0; i < m_lazyNames.size(); ++i)
+        if (m_lazyNames[i].compare(name, Qt::CaseInsensitive) == 0)
+            return int(m_columns.size()) + i;
     return -1;
 }
 
@@ -40,6 +50,8 @@ QVariant RowSet::value(int row, const QString &column) const
     const int col = columnIndex(column);
     if (row < 0 || row >= recordCount() || col < 0)
         return {};
+    if (col >= m_columns.size())
+        return m_lazyColumns[col - m_columns.size()](*this, row);
     return cell(row, col);
 }
 

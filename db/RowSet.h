@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVector>
+#include <functional>
 
 // Rows of one statement or table with a cursor: the current row that bound edits and grids show.
 // Columns are found by name, without regard to case. The rows are held in full here; a subclass
@@ -13,7 +14,11 @@ class RowSet : public QAbstractTableModel {
 public:
     using Row = QVector<QVariant>;
 
+    // A column that the statements do not select but that is read for one row when asked for.
+    using LazyColumn = std::function<QVariant(const RowSet &set, int row)>;
+
     explicit RowSet(QObject *parent = nullptr) : QAbstractTableModel(parent) {}
+    void addLazyColumn(const QString &name, LazyColumn read);
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
@@ -50,6 +55,8 @@ protected:
 
 private:
     QStringList m_columns;
+    QStringList m_lazyNames;
+    QVector<LazyColumn> m_lazyColumns;
     QVector<Row> m_rows;
     int m_current = -1;
     bool m_open = false;

@@ -9,6 +9,38 @@ namespace Schema {
 
 namespace {
 
+// The figures come last: a scan that reads the judgement or the date then never walks through
+// their overflow pages.
+const QString questionColumns = QStringLiteral(
+    "ID INTEGER PRIMARY KEY, EXAM_NAME TEXT, NUMBER INTEGER, category_main TEXT, CATEGORY TEXT, "
+    "category_number INTEGER, KEYWORD TEXT, QUEST_STATE TEXT, ANSWER TEXT, CORRECT TEXT, EXPLAIN_STATE TEXT, "
+    "POINT TEXT, HANTEI TEXT, CKMARK TEXT, STUDY_DATE TEXT, QUEST_FIG BLOB, EXPLAIN_FIG BLOB");
+const QString textColumns = QStringLiteral(
+    "ID, EXAM_NAME, NUMBER, category_main, CATEGORY, category_number, KEYWORD, QUEST_STATE, ANSWER, CORRECT, "
+    "EXPLAIN_STATE, POINT, HANTEI, CKMARK, STUDY_DATE");
+
+// A file made before the figures moved to the end gets its question table rewritten once.
+void putFiguresLast(StudyDatabase &db)
+{
+    QSqlQuery columns = db.run(QStringLiteral("SELECT name FROM pragma_table_info('Qorvex') ORDER BY cid DESC LIMIT 2"));
+    QStringList last;
+    while (columns.next())
+        last << columns.value(0).toString().toUpper();
+    if (last == QStringList{QStringLiteral("EXPLAIN_FIG"), QStringLiteral("QUEST_FIG")})
+        return;
+    StudyDatabase::Transaction transaction(db);
+    db.execute(QStringLiteral("CREATE TABLE \"qorvex:reordered\" (") + questionColumns + QStringLiteral(")"));
+    db.execute(QStringLiteral("INSERT INTO \"qorvex:reordered\" SELECT %1, QUEST_FIG, EXPLAIN_FIG FROM Qorvex").arg(textColumns));
+    db.execute(QStringLiteral("DROP TABLE Qorvex"));
+    db.execute(QStringLiteral("ALTER TABLE \"qorvex:reordered\" RENAME TO Qorvex"));
+    transaction.commit();
+}
+
+void createQuestionView(StudyDatabase &db)
+{
+    db.execute(QStringLiteral("CREATE VIEW IF NOT EXISTS \"qorvex:question\" AS SELECT %1 FROM Qorvex").arg(textColumns));
+}
+
 // One table of running totals: the history columns it groups by. Every table counts its rows
 // (CNT), the answers as count(id) does (ANS) and the wrong ones as sum(mis) does (MIS).
 struct RateTotals {
@@ -109,11 +141,7 @@ void rebuildRateTotals(StudyDatabase &db)
 void create(StudyDatabase &db)
 {
     db.execute(QStringLiteral(
-        "CREATE TABLE IF NOT EXISTS Qorvex ("
-        "ID INTEGER PRIMARY KEY, EXAM_NAME TEXT, NUMBER INTEGER, category_main TEXT, CATEGORY TEXT, "
-        "category_number INTEGER, KEYWORD TEXT, QUEST_STATE TEXT, QUEST_FIG BLOB, ANSWER TEXT, "
-        "CORRECT TEXT, EXPLAIN_STATE TEXT, EXPLAIN_FIG BLOB, POINT TEXT, "
-        "HANTEI TEXT, CKMARK TEXT, STUDY_DATE TEXT)"));
+        "CREATE TABLE IF NOT EXISTS Qorvex (") + questionColumns + QStringLiteral(")"));
     // The column order is the order of the history CSV.
     db.execute(QStringLiteral(
         "CREATE TABLE IF NOT EXISTS \"qorvex:qvrecord\" ("
@@ -123,11 +151,14 @@ void create(StudyDatabase &db)
     db.execute(QStringLiteral(
         "CREATE TABLE IF NOT EXISTS \"qorvex:gcount\" ("
         "START_DATE_TIME TEXT, END_DATE_TIME TEXT, STUDY_TIME TEXT, STUDY_DATE TEXT, STUDY_SEC INTEGER)"));
+    createQuestionView(db);
     createRateTotals(db);
 }
 
-void ensureRateTotals(StudyDatabase &db)
+void upgrade(StudyDatabase &db)
 {
+    putFiguresLast(db);
+    createQuestionView(db);
     createRateTotals(db);
     if (rateTotalsAddUp(db))
         return;

@@ -11,12 +11,11 @@ namespace {
 const QString byExamThenNumber = QStringLiteral("exam_name desc,number ");
 const QString byCategoryThenExam = QStringLiteral("category_number,exam_name desc,number ");
 
-// The questions whose grouped history meets the condition after HAVING.
-QString historyGroupsWhere(const QString &having)
+// The questions whose history, grouped by question, meets the condition: read from the running
+// totals of those groups (ANS = count(id), MIS = sum(mis)).
+QString historyGroupsWhere(const QString &condition)
 {
-    return QStringLiteral("id IN (SELECT id FROM \"qorvex:qvrecord\" group by id,exam_name,number,category,keyword "
-                          "HAVING %1 )")
-        .arg(having);
+    return QStringLiteral("id IN (SELECT ID FROM \"qorvex:rate_question\" WHERE %1 )").arg(condition);
 }
 
 struct StatusCondition {
@@ -45,7 +44,7 @@ BoundStatement withStatus(QStringList conditions, int item, const QString &order
         conditions << s.condition;
     if (!s.mark.isEmpty())
         bindings << qMakePair(QStringLiteral("mark"), QVariant(s.mark));
-    QString text = QStringLiteral("SELECT * FROM qorvex ");
+    QString text = QStringLiteral("SELECT * FROM \"qorvex:question\" ");
     if (!conditions.isEmpty())
         text += QStringLiteral("WHERE ") + conditions.join(QStringLiteral(" and ")) + QLatin1Char(' ');
     return {text + QStringLiteral("order by ") + order, bindings};
@@ -100,7 +99,7 @@ BoundStatement wrongByDay(int band, const QDate &today)
     if (band < 0 || band >= int(days.size()))
         return {};
     // A date after today or no date at all gives no difference in any band.
-    return {QStringLiteral("SELECT * FROM qorvex WHERE julianday(:today)-julianday(study_date)%1 and hantei=:mark "
+    return {QStringLiteral("SELECT * FROM \"qorvex:question\" WHERE julianday(:today)-julianday(study_date)%1 and hantei=:mark "
                            "order by exam_name desc,number")
                 .arg(QLatin1String(days.at(band))),
             {{QStringLiteral("today"), today.toString(Qt::ISODate)}, {QStringLiteral("mark"), Marks::wrong}}};
@@ -109,13 +108,13 @@ BoundStatement wrongByDay(int band, const QDate &today)
 BoundStatement byRateBand(int band)
 {
     // Integer counts scaled before the division, so an exact edge (1 of 5 = 20) opens its band.
-    static const QString rate = QStringLiteral("(count(id)-total(mis))*100.0/count(id)");
+    static const QString rate = QStringLiteral("(ANS-MIS)*100.0/ANS");
     static const std::array<const char *, 6> bands{"rate=0",           "rate>0 AND rate<20",  "rate>=20 AND rate<40",
                                                    "rate>=40 AND rate<60", "rate>=60 AND rate<80", "rate>=80 AND rate<=100"};
     if (band < 0 || band >= int(bands.size()))
         return {};
     const QString having = QString::fromLatin1(bands.at(band)).replace(QStringLiteral("rate"), rate);
-    return {QStringLiteral("SELECT * FROM qorvex WHERE %1 order by ").arg(historyGroupsWhere(having)) + byCategoryThenExam,
+    return {QStringLiteral("SELECT * FROM \"qorvex:question\" WHERE %1 order by ").arg(historyGroupsWhere(having)) + byCategoryThenExam,
             {}};
 }
 
@@ -123,21 +122,21 @@ BoundStatement byAnswerCount(bool correct, int countItem)
 {
     if (countItem < 0 || countItem > 7)
         return {};
-    const QString count = correct ? QStringLiteral("count(id)-sum(mis)") : QStringLiteral("sum(mis)");
+    const QString count = correct ? QStringLiteral("ANS-MIS") : QStringLiteral("MIS");
     const QString having = countItem >= 7 ? count + QStringLiteral(">=8") : count + QStringLiteral("=%1").arg(countItem + 1);
-    return {QStringLiteral("SELECT * FROM qorvex WHERE %1 order by ").arg(historyGroupsWhere(having)) + byCategoryThenExam,
+    return {QStringLiteral("SELECT * FROM \"qorvex:question\" WHERE %1 order by ").arg(historyGroupsWhere(having)) + byCategoryThenExam,
             {}};
 }
 
 BoundStatement randomDraw(int pool, int sizeItem)
 {
     const std::array<QString, 3> pools{QString(),
-                                       QStringLiteral("WHERE ") + historyGroupsWhere(QStringLiteral("sum(mis)>=1")) + QLatin1Char(' '),
+                                       QStringLiteral("WHERE ") + historyGroupsWhere(QStringLiteral("MIS>=1")) + QLatin1Char(' '),
                                        QStringLiteral("WHERE hantei is null ")};
     if (pool < 0 || pool >= int(pools.size()) || sizeItem < 0 || sizeItem > 3)
         return {};
     const QString &where = pools.at(pool);
-    return {QStringLiteral("SELECT *,random() as key FROM qorvex %1order by key LIMIT %2").arg(where).arg(25 * (sizeItem + 1)),
+    return {QStringLiteral("SELECT *,random() as key FROM \"qorvex:question\" %1order by key LIMIT %2").arg(where).arg(25 * (sizeItem + 1)),
             {}};
 }
 

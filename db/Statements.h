@@ -9,11 +9,12 @@ inline const QString history = QStringLiteral("qorvex:qvrecord");
 inline const QString runLog = QStringLiteral("qorvex:gcount");
 }  // namespace Tables
 
-// Every statement text of the program. Outside values are always bound, never pasted in.
+// Every statement text of the program. Outside values are always bound, never pasted in. Question
+// rows are read from "qorvex:question", the question table without its figures.
 namespace Statements {
-inline const QString allQuestions = QStringLiteral("select * from Qorvex");
+inline const QString allQuestions = QStringLiteral("select * from \"qorvex:question\"");
 inline const QString pointsAtStart =
-    QStringLiteral("select * from qorvex order by category_number,keyword,id");
+    QStringLiteral("select * from \"qorvex:question\" order by category_number,keyword,id");
 
 inline const QString recordJudgement =
     QStringLiteral("update Qorvex set hantei=:nowhantei where id=:nowid");
@@ -55,5 +56,5 @@ inline const QString dateRates = QStringLiteral(
 inline const QString studyMinutes = QStringLiteral(
     "SELECT study_date,total(study_sec)/60 as studymin FROM \"qorvex:gcount\" where study_sec is not null group by study_date");
 
-inline const QString questionById = QStringLiteral("SELECT * FROM qorvex WHERE id=:id ");
+inline const QString questionById = QStringLiteral("SELECT * FROM \"qorvex:question\" WHERE id=:id ");
 }  // namespace Statements

@@ -7,6 +7,7 @@ packages=(
   cmake g++ make pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite qt6-svg-dev qt6-charts-dev libgl-dev
   fonts-ipafont-gothic fonts-noto-cjk
+  libbenchmark-dev libsqlite3-dev
 )
 missing=()
 for p in "${packages[@]}"; do

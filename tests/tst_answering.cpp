@@ -1,6 +1,7 @@
 // "問題と解答": judging an answer, both records of it, and the check mark.
 
 #include "answering/AnswerTab.h"
+#include "answering/FigureView.h"
 #include "app/MainWindow.h"
 #include "db/QuerySet.h"
 #include "db/TableSet.h"
@@ -57,6 +58,10 @@ private slots:
         QVERIFY(button("Button1")->isEnabled());
         QVERIFY(edit("edtHantei")->text().isEmpty());
         QVERIFY(w("dbiExpain_fig")->isHidden());
+        // Figures are read by id when shown, on this tab and on the points tab.
+        QVERIFY(!child<FigureView>(f->window(), "dbiQuest_fig")->figure().isEmpty());
+        QVERIFY(!child<FigureView>(f->window(), "dbiExpain_fig")->figure().isEmpty());
+        QVERIFY(!child<FigureView>(f->window(), "dbiQuestFigDisp")->figure().isEmpty());
         for (const char *hidden : {"dbmExplain_state", "dbmPoint", "dbeCorrect"})
             QCOMPARE(textColor(w(hidden)), w(hidden)->palette().color(QPalette::Base));
         QCOMPARE(edit("dbeCorrect")->text(), QStringLiteral("ア"));  // there, but painted invisible

@@ -27,8 +27,8 @@ public:
     {
         db.open(QDir(dir.path()).filePath(QStringLiteral("s.nx1")), StudyDatabase::OpenMode::CreateIfMissing);
         Schema::create(db);
-        // These statements read the history itself; its running totals would only slow the
-        // inserts of thousands of answers down.
+        // Thousands of answers go in faster without the totals' triggers; the totals are rebuilt
+        // from the history before each statement, as at a start.
         for (const char *trigger : {"rates_insert", "rates_delete", "rates_update"})
             db.execute(QStringLiteral("DROP TRIGGER \"qorvex:%1\"").arg(QLatin1String(trigger)));
     }
@@ -55,6 +55,9 @@ public:
     }
     Ids ids(const BoundStatement &s)
     {
+        Schema::upgrade(db);
+        for (const char *trigger : {"rates_insert", "rates_delete", "rates_update"})
+            db.execute(QStringLiteral("DROP TRIGGER \"qorvex:%1\"").arg(QLatin1String(trigger)));
         QSqlQuery q = db.run(s.text, s.bindings);
         Ids found;
         while (q.next())
@@ -228,10 +231,10 @@ private slots:
         press("Button8");
         StudyDatabase other;
         other.open(f->dbPath());
-        other.execute(QStringLiteral("drop table \"qorvex:qvrecord\""));
+        other.execute(QStringLiteral("drop table \"qorvex:rate_question\""));
         press("Button18");
         QCOMPARE(f->dialogs.errors.size(), 1);
-        QVERIFY(f->dialogs.errors[0].contains("qorvex:qvrecord"));
+        QVERIFY(f->dialogs.errors[0].contains("qorvex:rate_question"));
         QCOMPARE(selectedCount(), QStringLiteral("3"));
         QVERIFY(!set().questions().isOpen());
         press("Button8");

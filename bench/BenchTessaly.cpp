@@ -1,0 +1,289 @@
+// tessaly-bench: the program's operations on a full-size database, each beside the engine's floor
+// (the same statements run straight through SQLite's C API). Run through bench/run.sh.
+
+#include "app/Clock.h"
+#include "app/Dialogs.h"
+#include "app/FormStyle.h"
+#include "app/MainWindow.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <sqlite3.h>
+
+namespace {
+
+// Every statement any connection of this process starts, with its bound values written in.
+std::vector<std::string> *g_trace = nullptr;
+
+int traceStatement(unsigned, void *, void *statement, void *)
+{
+    if (!g_trace)
+        return 0;
+    char *sql = sqlite3_expanded_sql(static_cast<sqlite3_stmt *>(statement));
+    if (sql && std::strncmp(sql, "--", 2) != 0)  // statements of triggers come as comments
+        g_trace->emplace_back(sql);
+    sqlite3_free(sql);
+    return 0;
+}
+
+int installTrace(sqlite3 *db, const char **, const struct sqlite3_api_routines *)
+{
+    sqlite3_trace_v2(db, SQLITE_TRACE_STMT, traceStatement, nullptr);
+    return SQLITE_OK;
+}
+
+class BenchDialogs : public Dialogs {
+public:
+    void message(const QString &) override {}
+    void error(const QString &text) override { std::fprintf(stderr, "error box: %s\n", qPrintable(text)); }
+    QString saveFileName() override { return savePath; }
+    QString savePath;
+};
+
+QString g_folder;  // holds Qorvex.nx1 for this run
+SystemClock g_clock;
+BenchDialogs g_dialogs;
+std::unique_ptr<MainWindow> g_window;
+std::map<std::string, std::vector<std::string>> g_statements;
+
+MainWindow &window()
+{
+    if (!g_window) {
+        g_window = std::make_unique<MainWindow>(g_folder, g_clock, &g_dialogs);
+        g_window->show();
+        QCoreApplication::processEvents();
+    }
+    return *g_window;
+}
+
+template <typename T>
+T *find(const char *name)
+{
+    T *found = window().findChild<T *>(QString::fromLatin1(name));
+    if (!found)
+        qFatal("no %s", name);
+    return found;
+}
+
+void click(const char *button)
+{
+    find<QPushButton>(button)->click();
+}
+
+void choose(const char *radio)
+{
+    find<QRadioButton>(radio)->setChecked(true);
+}
+
+void pick(const char *combo, const QString &text)
+{
+    find<QComboBox>(combo)->setCurrentText(text);
+}
+
+// Runs one operation per iteration, timed to the end of the events it leaves behind; the
+// statements of its last iteration are kept for the floor.
+void measure(benchmark::State &state, const std::string &name, const std::function<void()> &prepare,
+             const std::function<void()> &operation)
+{
+    window();
+    std::vector<std::string> trace;
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (prepare)
+            prepare();
+        QCoreApplication::processEvents();
+        trace.clear();
+        g_trace = &trace;
+        state.ResumeTiming();
+        operation();
+        QCoreApplication::processEvents();
+        state.PauseTiming();
+        g_trace = nullptr;
+        state.ResumeTiming();
+    }
+    g_statements[name] = trace;
+}
+
+// The floor: the same statements on a connection of its own, every column of every row read.
+void floorOf(benchmark::State &state, const std::string &name)
+{
+    sqlite3 *db = nullptr;
+    sqlite3_open_v2(QFile::encodeName(QDir(g_folder).filePath(QStringLiteral("Qorvex.nx1"))).constData(), &db,
+                    SQLITE_OPEN_READWRITE, nullptr);
+    sqlite3_busy_timeout(db, 5000);
+    sqlite3_exec(db, "PRAGMA synchronous=FULL; PRAGMA case_sensitive_like=ON", nullptr, nullptr, nullptr);
+    const std::vector<std::string> statements = g_statements[name];
+    for (auto _ : state) {
+        for (const std::string &sql : statements) {
+            sqlite3_stmt *statement = nullptr;
+            if (sqlite3_prepare_v2(db, sql.c_str(), int(sql.size()), &statement, nullptr) != SQLITE_OK)
+                continue;
+            while (sqlite3_step(statement) == SQLITE_ROW)
+                for (int c = 0; c < sqlite3_column_count(statement); ++c)
+                    benchmark::DoNotOptimize(sqlite3_column_type(statement, c) == SQLITE_BLOB
+                                                 ? sqlite3_column_blob(statement, c)
+                                                 : sqlite3_column_text(statement, c));
+            sqlite3_finalize(statement);
+        }
+    }
+    state.counters["statements"] = double(statements.size());
+    sqlite3_close(db);
+}
+
+struct Operation {
+    std::string name;
+    std::function<void()> prepare;
+    std::function<void()> run;
+};
+
+std::vector<Operation> operations()
+{
+    const auto select = [](const char *button, std::vector<const char *> radios, std::function<void()> value = {}) {
+        return [=] {
+            for (const char *radio : radios)
+                choose(radio);
+            if (value)
+                value();
+        };
+    };
+    return {
+        {"answer",
+         [] {
+             if (!find<QPushButton>("Button2")->isEnabled() || !find<QPushButton>("Button1")->isEnabled()) {
+                 choose("rgpAllItem3");
+                 click("Button8");
+             }
+             click("Button2");
+             find<QComboBox>("cbxAns")->setCurrentIndex(0);
+         },
+         [] { click("Button1"); }},
+        {"select/all", select("Button8", {"rgpAllItem3"}), [] { click("Button8"); }},
+        {"select/major", select("Button6", {"rgpExamCateItem3"}, [] { pick("cbxCategorySelect", QStringLiteral("技術要素")); }),
+         [] { click("Button6"); }},
+        {"select/middle", select("Button10", {"rgpCategoryItem3"}, [] { pick("cbxCategorySelect2", QStringLiteral("基礎理論")); }),
+         [] { click("Button10"); }},
+        {"select/exam", select("Button9", {"rgpExamItem3"}, [] { pick("cbxExamSelect2", QStringLiteral("2019年秋期基本情報")); }),
+         [] { click("Button9"); }},
+        {"select/text", select("Button19", {"rgpQuestCharItem3"}, [] { find<QLineEdit>("edtQuestChar")->setText(QStringLiteral("の")); }),
+         [] { click("Button19"); }},
+        {"select/random", select("Button31", {"rgpAllM1Item0", "rgpRandItem3"}), [] { click("Button31"); }},
+        {"select/wrong-by-day", select("Button7", {"rgpMistakeItem5"}), [] { click("Button7"); }},
+        {"select/rate-band", select("Button18", {"rgpCRateItem3"}), [] { click("Button18"); }},
+        {"select/count", select("Button14", {"rgpCorMItem0", "rgpCountItem7"}), [] { click("Button14"); }},
+        {"next",
+         [] {
+             if (!find<QPushButton>("Button2")->isEnabled()) {
+                 choose("rgpAllItem3");
+                 click("Button8");
+             }
+         },
+         [] { click("Button2"); }},
+        {"points/all", select("btnPointAll", {"rgpPointAllItem3"}), [] { click("btnPointAll"); }},
+        {"export/history", [] { g_dialogs.savePath = QDir(g_folder).filePath(QStringLiteral("history.csv")); },
+         [] { click("Button30"); }},
+        {"export/points",
+         [] {
+             g_dialogs.savePath = QDir(g_folder).filePath(QStringLiteral("points.csv"));
+             choose("rgpPointAllItem3");
+             click("btnPointAll");
+         },
+         [] { click("btnPointCSV"); }},
+    };
+}
+
+void startUp(benchmark::State &state)
+{
+    std::vector<std::string> trace;
+    g_window.reset();
+    for (auto _ : state) {
+        trace.clear();
+        g_trace = &trace;
+        auto window = std::make_unique<MainWindow>(g_folder, g_clock, &g_dialogs);
+        window->show();
+        QCoreApplication::processEvents();
+        g_trace = nullptr;
+        state.PauseTiming();
+        window.reset();
+        state.ResumeTiming();
+    }
+    g_statements["startup"] = trace;
+}
+
+long peakKilobytes()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    status.open(QIODevice::ReadOnly);
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLong();
+    return -1;
+}
+
+// Peak resident memory after start-up and after 100 answers, in a process of its own.
+int reportMemory()
+{
+    window();
+    const long afterStartUp = peakKilobytes();
+    choose("rgpAllItem3");
+    click("Button8");
+    for (int i = 0; i < 100; ++i) {
+        find<QComboBox>("cbxAns")->setCurrentIndex(i % 4);
+        click("Button1");
+        click("Button2");
+        QCoreApplication::processEvents();
+    }
+    std::printf("{\"memory/startup_kb\": %ld, \"memory/100answers_kb\": %ld}\n", afterStartUp, peakKilobytes());
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char *argv[])
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    sqlite3_auto_extension(reinterpret_cast<void (*)()>(installTrace));
+    QApplication app(argc, argv);
+    applyApplicationLook();
+    const QStringList arguments = QCoreApplication::arguments();
+    const int folderAt = int(arguments.indexOf(QStringLiteral("--folder")));
+    if (folderAt < 0 || folderAt + 1 >= arguments.size()) {
+        std::fputs("usage: tessaly-bench --folder <folder with Qorvex.nx1> [--memory] [benchmark options]\n", stderr);
+        return 2;
+    }
+    g_folder = arguments[folderAt + 1];
+    if (arguments.contains(QStringLiteral("--memory")))
+        return reportMemory();
+
+    benchmark::RegisterBenchmark("op/startup", startUp)->Unit(benchmark::kMillisecond)->Iterations(5);
+    benchmark::RegisterBenchmark("floor/startup", [](benchmark::State &s) { floorOf(s, "startup"); })
+        ->Unit(benchmark::kMillisecond);
+    for (const Operation &op : operations()) {
+        benchmark::RegisterBenchmark(("op/" + op.name).c_str(),
+                                     [op](benchmark::State &s) { measure(s, op.name, op.prepare, op.run); })
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(op.name.rfind("export", 0) == 0 ? 3 : 20);
+        benchmark::RegisterBenchmark(("floor/" + op.name).c_str(), [name = op.name](benchmark::State &s) { floorOf(s, name); })
+                ->Unit(benchmark::kMillisecond);
+    }
+    // Google Benchmark reads its own options; ours are left out.
+    std::vector<char *> rest;
+    for (int i = 0; i < argc; ++i)
+        if (i != folderAt + 1 && std::strcmp(argv[i], "--folder") != 0)
+            rest.push_back(argv[i]);
+    int restCount = int(rest.size());
+    benchmark::Initialize(&restCount, rest.data());
+    benchmark::RunSpecifiedBenchmarks();
+    g_window.reset();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,40 @@
+#include "db/FigureStore.h"
+
+#include "db/AppError.h"
+#include "db/RowSet.h"
+#include "db/StudyDatabase.h"
+
+#include <QCache>
+#include <memory>
+
+namespace FigureStore {
+
+void attach(RowSet &questions, StudyDatabase &db)
+{
+    // The few figures last shown: a bound view asks again on every refresh.
+    auto cache = std::make_shared<QCache<QString, QVariant>>(8);
+    for (const char *column : {"QUEST_FIG", "EXPLAIN_FIG"}) {
+        const QString name = QString::fromLatin1(column);
+        questions.addLazyColumn(name, [&db, cache, name](const RowSet &set, int row) -> QVariant {
+            const QVariant id = set.value(row, QStringLiteral("ID"));
+            if (id.isNull())
+                return {};
+            const QString key = name + QLatin1Char(':') + id.toString();
+            if (const QVariant *cached = cache->object(key))
+                return *cached;
+            QVariant figure;
+            // Shown while painting or following a cursor: a figure that cannot be read shows none.
+            try {
+                QSqlQuery query = db.run(QStringLiteral("SELECT %1 FROM Qorvex WHERE ID=:id").arg(name), {{QStringLiteral("id"), id}});
+                if (query.next())
+                    figure = query.value(0);
+            } catch (const AppError &) {
+                return {};
+            }
+            cache->insert(key, new QVariant(figure));
+            return figure;
+        });
+    }
+}
+
+}  // namespace FigureStore
