@@ -1,5 +1,7 @@
 #include "app/ChartView.h"
 
+#include "app/LocaleText.h"
+
 #include <QAbstractSeries>
 #include <QGraphicsRectItem>
 #include <QGraphicsSimpleTextItem>
@@ -42,14 +44,46 @@ void ChartView::restoreHome()
 
 void ChartView::labelAxis(QValueAxis *axis, const QList<int> &values, const QFont &font)
 {
-    axis->setLabelsVisible(false);
-    AxisLabels labels{axis, values, {}};
+    QList<double> at;
+    QStringList texts;
     for (int value : values) {
-        auto *item = new QGraphicsSimpleTextItem(QString::number(value), chart());
-        item->setFont(font);
-        labels.items.append(item);
+        at << value;
+        texts << QString::number(value);
     }
-    m_axisLabels.append(labels);
+    setAxisLabels(axis, at, texts, font, false);
+}
+
+void ChartView::labelDays(QValueAxis *axis, const QList<qint64> &days, const QFont &font)
+{
+    QList<double> at;
+    QStringList texts;
+    for (qint64 day : days) {
+        at << double(day);
+        texts << LocaleText::shortDate(QDate::fromJulianDay(day));
+    }
+    setAxisLabels(axis, at, texts, font, true);
+}
+
+void ChartView::setAxisLabels(QValueAxis *axis, const QList<double> &values, const QStringList &texts, const QFont &font,
+                              bool turned)
+{
+    axis->setLabelsVisible(false);
+    auto labels = std::find_if(m_axisLabels.begin(), m_axisLabels.end(), [axis](const AxisLabels &l) { return l.axis == axis; });
+    if (labels == m_axisLabels.end())
+        labels = m_axisLabels.insert(m_axisLabels.end(), AxisLabels{axis, {}, {}, turned});
+    // The same labels as before (an answer on a day already shown) keep their items.
+    if (labels->values != values) {
+        qDeleteAll(labels->items);
+        labels->items.clear();
+        labels->values = values;
+        for (const QString &text : texts) {
+            auto *item = new QGraphicsSimpleTextItem(text, chart());
+            item->setFont(font);
+            if (turned)
+                item->setRotation(-90);
+            labels->items.append(item);
+        }
+    }
     connect(axis, &QValueAxis::rangeChanged, this, &ChartView::placeAxisLabels, Qt::UniqueConnection);
     connect(chart(), &QChart::plotAreaChanged, this, &ChartView::placeAxisLabels, Qt::UniqueConnection);
     placeAxisLabels();
@@ -61,19 +95,28 @@ void ChartView::placeAxisLabels()
     for (const AxisLabels &labels : std::as_const(m_axisLabels)) {
         const bool vertical = labels.axis->orientation() == Qt::Vertical;
         const qreal span = labels.axis->max() - labels.axis->min();
+        qreal lastShown = -1e9;
         for (int i = 0; i < labels.values.size(); ++i) {
             QGraphicsSimpleTextItem *item = labels.items[i];
             const QRectF box = item->boundingRect();
-            qreal share = (labels.values[i] - labels.axis->min()) / span;
+            qreal share = span > 0 ? (labels.values[i] - labels.axis->min()) / span : 0;
+            bool shown = share >= -0.001 && share <= 1.001;
             if (vertical) {
                 share = labels.axis->isReverse() ? share : 1 - share;
                 const qreal y = plot.top() + share * plot.height();
                 item->setPos(plot.left() - box.width() - 6, y - box.height() / 2);
+            } else if (labels.turned) {
+                // Turned up, a label is as wide as its text is high; keep 30 % of that between two.
+                const qreal x = plot.left() + share * plot.width();
+                item->setPos(x - box.height() / 2, plot.bottom() + 4 + box.width());
+                shown = shown && x - lastShown >= box.height() * 1.3;
+                if (shown)
+                    lastShown = x;
             } else {
                 const qreal x = plot.left() + share * plot.width();
                 item->setPos(x - box.width() / 2, plot.bottom() + 4);
             }
-            item->setVisible(share >= -0.001 && share <= 1.001);
+            item->setVisible(shown);
         }
     }
 }

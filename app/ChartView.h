@@ -26,6 +26,9 @@ public:
     // Labels drawn by the view at the given values of a hidden-label axis: the chart's own labels
     // are elided once more than a dozen of them share a narrow axis.
     void labelAxis(QValueAxis *axis, const QList<int> &values, const QFont &font);
+    // Date texts under a horizontal axis of day numbers, turned by 90 degrees; where they would
+    // crowd each other, only every so many are shown, so they stay legible at any zoom.
+    void labelDays(QValueAxis *axis, const QList<qint64> &days, const QFont &font);
     // Texts on a white ground just above points of the series (the values over bars); replaces
     // the marks shown before.
     void setValueMarks(QAbstractSeries *series, const QList<QPointF> &points, const QStringList &texts);
@@ -38,9 +41,12 @@ protected:
 private:
     struct AxisLabels {
         QValueAxis *axis;
-        QList<int> values;
+        QList<double> values;
         QList<QGraphicsSimpleTextItem *> items;
+        bool turned = false;
     };
+    void setAxisLabels(QValueAxis *axis, const QList<double> &values, const QStringList &texts, const QFont &font,
+                       bool turned);
     QRect dragRect(const QPoint &end) const;
     void placeAxisLabels();
     void placeValueMarks();

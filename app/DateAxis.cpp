@@ -1,35 +1,28 @@
 #include "app/DateAxis.h"
 
-#include "app/LocaleText.h"
+#include "app/ChartView.h"
 
-#include <QCategoryAxis>
-#include <QDate>
+#include <QValueAxis>
 
 namespace DateAxis {
 
-QCategoryAxis *create(int labelPixels)
+QValueAxis *create()
 {
-    auto *axis = new QCategoryAxis;
-    axis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
-    axis->setLabelsAngle(-90);
+    auto *axis = new QValueAxis;
     axis->setLineVisible(false);
     axis->setGridLineVisible(false);
-    QFont font = axis->labelsFont();
-    font.setPixelSize(labelPixels);
-    axis->setLabelsFont(font);
+    axis->setLabelsVisible(false);
     return axis;
 }
 
-void setDays(QCategoryAxis *axis, const QList<qint64> &days)
+void setDays(ChartView &view, QValueAxis *axis, const QList<qint64> &days)
 {
-    for (const QString &label : axis->categoriesLabels())
-        axis->remove(label);
-    for (qint64 day : days)
-        axis->append(LocaleText::shortDate(QDate::fromJulianDay(day)), double(day));
     const double first = days.isEmpty() ? 0 : double(days.first());
     const double last = days.isEmpty() ? 1 : double(days.last());
-    axis->setStartValue(first - 1);
     axis->setRange(first - 1, last + 1);
+    QFont font;
+    font.setPixelSize(10);
+    view.labelDays(axis, days, font);
 }
 
 }  // namespace DateAxis

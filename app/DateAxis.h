@@ -2,14 +2,15 @@
 
 #include <QList>
 
-class QCategoryAxis;
+class ChartView;
+class QValueAxis;
 
 // A horizontal axis of dates placed by their day numbers, so that days without a point leave a
-// gap; each point's date text stands under it, turned by 90 degrees; no line, grid or ticks.
+// gap; the view writes each point's date under it, turned by 90 degrees; no line, grid or ticks.
 namespace DateAxis {
 
-QCategoryAxis *create(int labelPixels);
-// days: Julian day numbers, ascending.
-void setDays(QCategoryAxis *axis, const QList<qint64> &days);
+QValueAxis *create();
+// days: Julian day numbers, ascending. The axis spans them with a day to spare at either end.
+void setDays(ChartView &view, QValueAxis *axis, const QList<qint64> &days);
 
 }  // namespace DateAxis

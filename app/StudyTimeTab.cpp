@@ -9,7 +9,6 @@
 #include "ui_StudyTimeTab.h"
 
 #include <QAreaSeries>
-#include <QCategoryAxis>
 #include <QLineSeries>
 #include <QValueAxis>
 #include <cmath>
@@ -78,9 +77,9 @@ void StudyTimeTab::buildChart()
     title.setBold(true);
     chart->setTitleFont(title);
     chart->setTitleBrush(Qt::black);
-    chart->setMargins(QMargins(30, 4, 30, 4));
+    chart->setMargins(QMargins(30, 4, 30, 70));
 
-    m_dateAxis = DateAxis::create(10);
+    m_dateAxis = DateAxis::create();
     m_left = minutesAxis();
     m_right = minutesAxis();
     chart->addAxis(m_dateAxis, Qt::AlignBottom);
@@ -119,7 +118,7 @@ void StudyTimeTab::showMinutes()
         days.append(day);
         most = std::max(most, minutes);
     }
-    DateAxis::setDays(m_dateAxis, days);
+    DateAxis::setDays(*ui->DBChart3, m_dateAxis, days);
     const double span = m_dateAxis->max() - m_dateAxis->min();
     const double half = days.isEmpty() ? 0 : 0.15 * span / days.size() / 2;
     QList<QPointF> outline, tops;

@@ -4,7 +4,6 @@
 #include <memory>
 
 class QAreaSeries;
-class QCategoryAxis;
 class QLineSeries;
 class QuerySet;
 class QValueAxis;
@@ -34,7 +33,7 @@ private:
     std::unique_ptr<Ui::StudyTimeTab> ui;
     TableSet &tblProgSCount;
     QuerySet *qryDateStudyTime;
-    QCategoryAxis *m_dateAxis = nullptr;
+    QValueAxis *m_dateAxis = nullptr;
     QValueAxis *m_left = nullptr;
     QValueAxis *m_right = nullptr;
     QLineSeries *m_barOutline = nullptr;

@@ -29,6 +29,7 @@ void putFiguresLast(StudyDatabase &db)
     if (last == QStringList{QStringLiteral("EXPLAIN_FIG"), QStringLiteral("QUEST_FIG")})
         return;
     StudyDatabase::Transaction transaction(db);
+    db.execute(QStringLiteral("DROP VIEW IF EXISTS \"qorvex:question\""));
     db.execute(QStringLiteral("CREATE TABLE \"qorvex:reordered\" (") + questionColumns + QStringLiteral(")"));
     db.execute(QStringLiteral("INSERT INTO \"qorvex:reordered\" SELECT %1, QUEST_FIG, EXPLAIN_FIG FROM Qorvex").arg(textColumns));
     db.execute(QStringLiteral("DROP TABLE Qorvex"));

@@ -3,10 +3,12 @@
 #include "db/AppError.h"
 
 #include <QFileInfo>
+#include <QSqlDriver>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QUrl>
 #include <atomic>
+#include <sqlite3.h>
 
 namespace {
 
@@ -54,6 +56,10 @@ void StudyDatabase::open(const QString &filePath, OpenMode mode)
         execute(QStringLiteral("PRAGMA synchronous=FULL"));
         // LIKE matches the search text as typed, without folding case.
         execute(QStringLiteral("PRAGMA case_sensitive_like=ON"));
+        // Statistics scan the same pages after every answer: keep them at hand instead of
+        // reading them from the file again (16 MB of cache, the file mapped where it is read).
+        execute(QStringLiteral("PRAGMA cache_size=-16384"));
+        execute(QStringLiteral("PRAGMA mmap_size=268435456"));
     } catch (...) {
         db.close();
         throw;
@@ -79,6 +85,60 @@ QSqlQuery StudyDatabase::run(const QString &text, const Bindings &bindings)
     if (!query.exec())
         throw AppError(engineMessage(query.lastError()));
     return query;
+}
+
+int RawRow::columnCount() const
+{
+    return sqlite3_column_count(m_statement);
+}
+
+QByteArray RawRow::columnName(int column) const
+{
+    return QByteArray(sqlite3_column_name(m_statement, column));
+}
+
+bool RawRow::isNull(int column) const
+{
+    return sqlite3_column_type(m_statement, column) == SQLITE_NULL;
+}
+
+QByteArrayView RawRow::text(int column) const
+{
+    const auto *bytes = reinterpret_cast<const char *>(sqlite3_column_text(m_statement, column));
+    return QByteArrayView(bytes, sqlite3_column_bytes(m_statement, column));
+}
+
+void StudyDatabase::scan(const QString &text, const Bindings &bindings, const std::function<void(const RawRow &)> &row)
+{
+    QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+    if (!db.isOpen())
+        throw AppError(QStringLiteral("データベースが開かれていません"));
+    const QVariant handle = db.driver()->handle();
+    sqlite3 *connection = handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0
+                              ? *static_cast<sqlite3 *const *>(handle.data())
+                              : nullptr;
+    if (!connection)
+        throw AppError(QStringLiteral("データベースが開かれていません"));
+    const QByteArray sql = text.toUtf8();
+    sqlite3_stmt *statement = nullptr;
+    if (sqlite3_prepare_v2(connection, sql.constData(), int(sql.size()), &statement, nullptr) != SQLITE_OK)
+        throw AppError(QString::fromUtf8(sqlite3_errmsg(connection)));
+    // Finalized on every way out, a failure in the callback included.
+    const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt *)> owner(statement, sqlite3_finalize);
+    for (const auto &[name, value] : bindings) {
+        const int index = sqlite3_bind_parameter_index(statement, (QLatin1Char(':') + name).toUtf8().constData());
+        if (value.isNull())
+            sqlite3_bind_null(statement, index);
+        else if (value.typeId() == QMetaType::LongLong || value.typeId() == QMetaType::Int)
+            sqlite3_bind_int64(statement, index, value.toLongLong());
+        else
+            sqlite3_bind_text(statement, index, value.toString().toUtf8().constData(), -1, SQLITE_TRANSIENT);
+    }
+    int step;
+    while ((step = sqlite3_step(statement)) == SQLITE_ROW)
+        row(RawRow(statement));
+    if (step != SQLITE_DONE)
+        throw AppError(QString::fromUtf8(sqlite3_errmsg(connection)));
 }
 
 StudyDatabase::Transaction::Transaction(StudyDatabase &db) : m_db(db)

@@ -1,12 +1,29 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QList>
+#include <functional>
 #include <QPair>
 #include <QSqlQuery>
 #include <QString>
 #include <QVariant>
 
 using Bindings = QList<QPair<QString, QVariant>>;
+
+struct sqlite3_stmt;
+
+// One row of a scan: its columns as the engine stores them (UTF-8 text), without copies.
+class RawRow {
+public:
+    explicit RawRow(sqlite3_stmt *statement) : m_statement(statement) {}
+    int columnCount() const;
+    QByteArray columnName(int column) const;
+    bool isNull(int column) const;
+    QByteArrayView text(int column) const;
+
+private:
+    sqlite3_stmt *m_statement;
+};
 
 // The one connection to the study database file. Every failure throws AppError with the engine's
 // own message.
@@ -27,6 +44,9 @@ public:
     // Runs one statement with its bound values; the query is positioned before its first row.
     QSqlQuery run(const QString &text, const Bindings &bindings = {});
     void execute(const QString &text, const Bindings &bindings = {}) { run(text, bindings); }
+    // Runs one statement straight through the engine and hands every row over as it comes: for
+    // writing long tables out without a copy of each value.
+    void scan(const QString &text, const Bindings &bindings, const std::function<void(const RawRow &)> &row);
 
     // One write transaction; rolled back unless committed.
     class Transaction {

@@ -162,3 +162,11 @@ void TableSet::update(qint64 rowId, const Bindings &values)
     forgetPage(row / pageRows);
     rowChanged(row);
 }
+
+void TableSet::scan(const std::function<void(const RawRow &)> &row)
+{
+    if (recordCount() == 0)
+        return;
+    m_db.scan(QStringLiteral("SELECT * FROM %1 WHERE rowid BETWEEN :first AND :last ORDER BY rowid").arg(quotedTable()),
+              {{QStringLiteral("first"), rowId(0)}, {QStringLiteral("last"), rowId(recordCount() - 1)}}, row);
+}

@@ -22,6 +22,8 @@ public:
     // Writes values into the stored row with this rowid and brings the set's copy up to date.
     void update(qint64 rowId, const Bindings &values);
     qint64 rowId(int row) const;
+    // Every row of the set, straight from the engine, in order.
+    void scan(const std::function<void(const RawRow &)> &row);
 
 protected:
     QVariant cell(int row, int column) const override;

@@ -2,7 +2,9 @@
 
 #include "db/AppError.h"
 #include "db/RowSet.h"
+#include "db/TableSet.h"
 
+#include <QHash>
 #include <QSaveFile>
 #include <algorithm>
 #include <cerrno>
@@ -26,6 +28,47 @@ int utf8Length(unsigned char lead)
     return (lead & 0xF8) == 0xF0 ? 4 : 1;
 }
 
+// Unbuffered, so that a short write (a full disk) shows as one: the buffered save file
+// commits a truncated file as if nothing had happened.
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        throw AppError(QStringLiteral("%1: %2").arg(path, file.errorString()));
+    for (qint64 done = 0; done < bytes.size();) {
+        const qint64 written = file.write(bytes.constData() + done, bytes.size() - done);
+        if (written <= 0)
+            throw AppError(QStringLiteral("%1: %2").arg(path, file.errorString()));
+        done += written;
+    }
+    if (!file.commit())
+        throw AppError(QStringLiteral("%1: %2").arg(path, file.errorString()));
+}
+
+bool needsQuotes(QByteArrayView utf8)
+{
+    // Bytes of multi-byte characters are all 0x80 or above, so a byte test is a character test.
+    for (const char c : utf8)
+        if (c == '"' || c == ',' || (c >= 0x01 && c <= 0x20))
+            return true;
+    return false;
+}
+
+void appendField(QByteArray &out, QByteArrayView utf8)
+{
+    if (!needsQuotes(utf8)) {
+        out.append(utf8);
+        return;
+    }
+    out.append('"');
+    for (const char c : utf8) {
+        if (c == '"')
+            out.append('"');
+        out.append(c);
+    }
+    out.append('"');
+}
+
 }  // namespace
 
 QString field(const QString &value)
@@ -42,7 +85,11 @@ QString field(const QString &value)
 
 QByteArray toCp932(const QString &text)
 {
-    QByteArray in = text.toUtf8();
+    return utf8ToCp932(text.toUtf8());
+}
+
+QByteArray utf8ToCp932(QByteArray in)
+{
     iconv_t cd = iconv_open("CP932", "UTF-8");
     if (cd == reinterpret_cast<iconv_t>(-1))
         throw AppError(QStringLiteral("CP932: %1").arg(QString::fromLocal8Bit(std::strerror(errno))));
@@ -94,20 +141,100 @@ void exportRows(const RowSet &set, const QString &header, const QVector<Column> 
                                                   columns[i].kind));
         text += values.join(QLatin1Char(',')) + lineEnd;
     }
-    // Unbuffered, so that a short write (a full disk) shows as one: the buffered save file
-    // commits a truncated file as if nothing had happened.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        throw AppError(QStringLiteral("%1: %2").arg(path, file.errorString()));
-    const QByteArray bytes = toCp932(text);
-    for (qint64 done = 0; done < bytes.size();) {
-        const qint64 written = file.write(bytes.constData() + done, bytes.size() - done);
-        if (written <= 0)
-            throw AppError(QStringLiteral("%1: %2").arg(path, file.errorString()));
-        done += written;
-    }
-    if (!file.commit())
-        throw AppError(QStringLiteral("%1: %2").arg(path, file.errorString()));
+    writeFile(path, toCp932(text));
+}
+
+}  // namespace CsvFile
+
+namespace CsvFile {
+
+void exportTable(TableSet &table, const QString &header, const QVector<Column> &columns, const QString &path)
+{
+    // Written in CP932 as it goes: ASCII is the same in both, and the Japanese values of a history
+    // (exams, categories, keywords, marks) repeat, so each distinct one is converted once.
+    QByteArray out = toCp932(header) + "\r\n";
+    out.reserve(qsizetype(table.recordCount()) * 130 + out.size());
+    QHash<QByteArray, QByteArray> encoded, dates;
+    const auto append = [&](QByteArrayView utf8) {
+        const bool quoted = needsQuotes(utf8);
+        QByteArrayView bytes = utf8;
+        if (std::any_of(utf8.begin(), utf8.end(), [](char c) { return c & 0x80; })) {
+            auto it = encoded.constFind(QByteArray::fromRawData(utf8.data(), utf8.size()));
+            if (it == encoded.constEnd())
+                it = encoded.insert(utf8.toByteArray(), utf8ToCp932(utf8.toByteArray()));
+            bytes = *it;
+        }
+        if (!quoted) {
+            out.append(bytes);
+            return;
+        }
+        // No byte of a CP932 double-byte character is a double quote, so doubling stays exact.
+        out.append('"');
+        for (const char c : bytes) {
+            if (c == '"')
+                out.append('"');
+            out.append(c);
+        }
+        out.append('"');
+    };
+    const auto date = [&](QByteArrayView stored) {
+        const QByteArray key = QByteArray::fromRawData(stored.data(), stored.size());
+        auto it = dates.constFind(key);
+        if (it == dates.constEnd())
+            it = dates.insert(stored.toByteArray(), LocaleText::valueText(QString::fromUtf8(stored), LocaleText::Kind::Date).toUtf8());
+        return *it;
+    };
+    // Where the user's time format is "HH:mm:ss" or "H:mm:ss", a stored time is that already, or
+    // that without the hour's leading zero.
+    const QByteArray sample = LocaleText::valueText(QStringLiteral("07:05:09"), LocaleText::Kind::Time).toUtf8();
+    const bool asStored = sample == "07:05:09", dropZero = sample == "7:05:09";
+    const auto time = [&](QByteArrayView stored) {
+        const bool plain = stored.size() == 8 && stored[2] == ':' && stored[5] == ':';
+        if (plain && asStored)
+            return stored.toByteArray();
+        if (plain && dropZero)
+            return (stored[0] == '0' ? stored.sliced(1) : stored).toByteArray();
+        return LocaleText::valueText(QString::fromUtf8(stored), LocaleText::Kind::Time).toUtf8();
+    };
+    QVector<int> sources;
+    table.scan([&](const RawRow &row) {
+        if (sources.isEmpty())
+            for (const Column &c : columns) {
+                int found = -1;
+                for (int i = 0; i < row.columnCount() && found < 0; ++i)
+                    if (QString::fromUtf8(row.columnName(i)).compare(c.field, Qt::CaseInsensitive) == 0)
+                        found = i;
+                sources << found;
+            }
+        for (int i = 0; i < columns.size(); ++i) {
+            if (i > 0)
+                out.append(',');
+            const int source = sources[i];
+            if (source < 0 || row.isNull(source))
+                continue;
+            const QByteArrayView stored = row.text(source);
+            switch (columns[i].kind) {
+            case LocaleText::Kind::Date:
+                append(date(stored));
+                break;
+            case LocaleText::Kind::Time:
+                append(time(stored));
+                break;
+            case LocaleText::Kind::DateTime: {
+                // "yyyy-MM-dd HH:mm:ss"; a moment at midnight is written as its date alone.
+                QByteArray moment = date(stored.first(qMin<qsizetype>(10, stored.size())));
+                if (stored.size() > 11 && stored.sliced(11) != "00:00:00")
+                    moment += ' ' + time(stored.sliced(11));
+                append(moment);
+                break;
+            }
+            default:
+                append(stored);
+            }
+        }
+        out.append("\r\n");
+    });
+    writeFile(path, out);
 }
 
 }  // namespace CsvFile

@@ -8,7 +8,6 @@
 #include "stats/RateBands.h"
 #include "ui_ExamDateRateTab.h"
 
-#include <QCategoryAxis>
 #include <QLineSeries>
 #include <QValueAxis>
 #include <map>
@@ -76,9 +75,9 @@ void ExamDateRateTab::buildChart()
     title.setPixelSize(11);
     chart->setTitleFont(title);
     chart->setTitleBrush(Qt::black);
-    chart->setMargins(QMargins(4, 0, 4, 0));
+    chart->setMargins(QMargins(4, 0, 4, 66));
 
-    m_dateAxis = DateAxis::create(10);
+    m_dateAxis = DateAxis::create();
     QValueAxis *left = percentAxis();
     QValueAxis *right = percentAxis();
     chart->addAxis(m_dateAxis, Qt::AlignBottom);
@@ -126,6 +125,6 @@ void ExamDateRateTab::showDates()
     }
     Series2->replace(rates);
     Series4->replace(pass);
-    DateAxis::setDays(m_dateAxis, days);
+    DateAxis::setDays(*ui->DBChart2, m_dateAxis, days);
     ui->DBChart2->rememberHome();
 }

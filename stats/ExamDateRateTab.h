@@ -3,8 +3,8 @@
 #include <QWidget>
 #include <memory>
 
-class QCategoryAxis;
 class QLineSeries;
+class QValueAxis;
 class QuerySet;
 
 namespace Ui {
@@ -25,7 +25,7 @@ private:
 
     std::unique_ptr<Ui::ExamDateRateTab> ui;
     QuerySet &m_dates;
-    QCategoryAxis *m_dateAxis = nullptr;
+    QValueAxis *m_dateAxis = nullptr;
     QLineSeries *Series2 = nullptr;
     QLineSeries *Series4 = nullptr;
 };

@@ -71,7 +71,7 @@ void HistoryTab::Button30Click()
         if (path.isEmpty())
             return;
         using LocaleText::Kind;
-        CsvFile::exportRows(tblAnsRecord,
+        CsvFile::exportTable(tblAnsRecord,
                             QStringLiteral("試験,問題,中分類,中分類番号,大分類,キーワード,解答,判定,解答日時,ID,"
                                            "正解0不正解1,解答日,解答時間"),
                             {{QStringLiteral("EXAM_NAME")},
