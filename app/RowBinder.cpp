@@ -21,7 +21,10 @@ void RowBinder::refresh()
         if (!b.widget)
             continue;
         const QMetaProperty property = b.widget->metaObject()->userProperty();
-        // A null value writes the property's empty value.
-        property.write(b.widget, m_set.currentValue(b.column));
+        // A null value, or none at all (an empty set), writes the property's empty value: a null
+        // of another type (a figure the question lacks) would not convert, and the widget would
+        // keep the previous question's content.
+        const QVariant value = m_set.currentValue(b.column);
+        property.write(b.widget, value.isNull() ? QVariant(property.metaType()) : value);
     }
 }

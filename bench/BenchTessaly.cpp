@@ -261,8 +261,11 @@ int main(int argc, char *argv[])
         return 2;
     }
     g_folder = arguments[folderAt + 1];
-    if (arguments.contains(QStringLiteral("--memory")))
-        return reportMemory();
+    if (arguments.contains(QStringLiteral("--memory"))) {
+        const int result = reportMemory();
+        g_window.reset();  // before the application goes
+        return result;
+    }
 
     benchmark::RegisterBenchmark("op/startup", startUp)->Unit(benchmark::kMillisecond)->Iterations(5);
     benchmark::RegisterBenchmark("floor/startup", [](benchmark::State &s) { floorOf(s, "startup"); })

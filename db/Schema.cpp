@@ -40,6 +40,8 @@ void putFiguresLast(StudyDatabase &db)
 void createQuestionView(StudyDatabase &db)
 {
     db.execute(QStringLiteral("CREATE VIEW IF NOT EXISTS \"qorvex:question\" AS SELECT %1 FROM Qorvex").arg(textColumns));
+    // The category table counts judgements per category after every answer: from this index alone.
+    db.execute(QStringLiteral("CREATE INDEX IF NOT EXISTS \"qorvex:category_hantei\" ON Qorvex (CATEGORY, HANTEI)"));
 }
 
 // One table of running totals: the history columns it groups by. Every table counts its rows

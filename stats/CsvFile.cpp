@@ -54,21 +54,6 @@ bool needsQuotes(QByteArrayView utf8)
     return false;
 }
 
-void appendField(QByteArray &out, QByteArrayView utf8)
-{
-    if (!needsQuotes(utf8)) {
-        out.append(utf8);
-        return;
-    }
-    out.append('"');
-    for (const char c : utf8) {
-        if (c == '"')
-            out.append('"');
-        out.append(c);
-    }
-    out.append('"');
-}
-
 }  // namespace
 
 QString field(const QString &value)
@@ -170,10 +155,14 @@ void exportTable(TableSet &table, const QString &header, const QVector<Column> &
         }
         // No byte of a CP932 double-byte character is a double quote, so doubling stays exact.
         out.append('"');
-        for (const char c : bytes) {
-            if (c == '"')
-                out.append('"');
-            out.append(c);
+        if (bytes.contains('"')) {
+            for (const char c : bytes) {
+                if (c == '"')
+                    out.append('"');
+                out.append(c);
+            }
+        } else {
+            out.append(bytes);
         }
         out.append('"');
     };
@@ -188,14 +177,16 @@ void exportTable(TableSet &table, const QString &header, const QVector<Column> &
     // that without the hour's leading zero.
     const QByteArray sample = LocaleText::valueText(QStringLiteral("07:05:09"), LocaleText::Kind::Time).toUtf8();
     const bool asStored = sample == "07:05:09", dropZero = sample == "7:05:09";
-    const auto time = [&](QByteArrayView stored) {
+    const auto appendTime = [&](QByteArray &to, QByteArrayView stored) {
         const bool plain = stored.size() == 8 && stored[2] == ':' && stored[5] == ':';
         if (plain && asStored)
-            return stored.toByteArray();
-        if (plain && dropZero)
-            return (stored[0] == '0' ? stored.sliced(1) : stored).toByteArray();
-        return LocaleText::valueText(QString::fromUtf8(stored), LocaleText::Kind::Time).toUtf8();
+            to.append(stored);
+        else if (plain && dropZero)
+            to.append(stored[0] == '0' ? stored.sliced(1) : stored);
+        else
+            to.append(LocaleText::valueText(QString::fromUtf8(stored), LocaleText::Kind::Time).toUtf8());
     };
+    QByteArray moment;
     QVector<int> sources;
     table.scan([&](const RawRow &row) {
         if (sources.isEmpty())
@@ -218,16 +209,19 @@ void exportTable(TableSet &table, const QString &header, const QVector<Column> &
                 append(date(stored));
                 break;
             case LocaleText::Kind::Time:
-                append(time(stored));
-                break;
-            case LocaleText::Kind::DateTime: {
-                // "yyyy-MM-dd HH:mm:ss"; a moment at midnight is written as its date alone.
-                QByteArray moment = date(stored.first(qMin<qsizetype>(10, stored.size())));
-                if (stored.size() > 11 && stored.sliced(11) != "00:00:00")
-                    moment += ' ' + time(stored.sliced(11));
+                moment.clear();
+                appendTime(moment, stored);
                 append(moment);
                 break;
-            }
+            case LocaleText::Kind::DateTime:
+                // "yyyy-MM-dd HH:mm:ss"; a moment at midnight is written as its date alone.
+                moment = date(stored.first(qMin<qsizetype>(10, stored.size())));
+                if (stored.size() > 11 && stored.sliced(11) != "00:00:00") {
+                    moment.append(' ');
+                    appendTime(moment, stored.sliced(11));
+                }
+                append(moment);
+                break;
             default:
                 append(stored);
             }

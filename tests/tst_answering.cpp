@@ -62,6 +62,11 @@ private slots:
         QVERIFY(!child<FigureView>(f->window(), "dbiQuest_fig")->figure().isEmpty());
         QVERIFY(!child<FigureView>(f->window(), "dbiExpain_fig")->figure().isEmpty());
         QVERIFY(!child<FigureView>(f->window(), "dbiQuestFigDisp")->figure().isEmpty());
+        // The next question has no figures: none of the first one's stays behind.
+        button("Button2")->click();
+        QVERIFY(child<FigureView>(f->window(), "dbiQuest_fig")->figure().isEmpty());
+        QVERIFY(child<FigureView>(f->window(), "dbiExpain_fig")->figure().isEmpty());
+        button("Button4")->click();
         for (const char *hidden : {"dbmExplain_state", "dbmPoint", "dbeCorrect"})
             QCOMPARE(textColor(w(hidden)), w(hidden)->palette().color(QPalette::Base));
         QCOMPARE(edit("dbeCorrect")->text(), QStringLiteral("ア"));  // there, but painted invisible
