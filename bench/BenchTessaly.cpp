@@ -123,6 +123,10 @@ void floorOf(benchmark::State &state, const std::string &name)
     sqlite3_busy_timeout(db, 5000);
     sqlite3_exec(db, "PRAGMA synchronous=FULL; PRAGMA case_sensitive_like=ON", nullptr, nullptr, nullptr);
     const std::vector<std::string> statements = g_statements[name];
+    // TESSALY_BENCH_STATEMENTS=1 lists what each floor replays.
+    if (qEnvironmentVariableIsSet("TESSALY_BENCH_STATEMENTS"))
+        for (const std::string &sql : statements)
+            std::fprintf(stderr, "%s: %s\n", name.c_str(), sql.c_str());
     for (auto _ : state) {
         for (const std::string &sql : statements) {
             sqlite3_stmt *statement = nullptr;
