@@ -164,20 +164,9 @@ QString damageIn(const QString &dbPath, const QHash<qint64, Answer> &reported)
         if (found->question != it->question || found->judgement != it->judgement)
             return QStringLiteral("history row %1 is not the answer reported").arg(it.key());
     }
-    // Each question carries the judgement and date of its latest answer, or none without answers.
-    const QList<QVariantList> rows = storedRows(
-        dbPath, QStringLiteral("SELECT q.ID, q.HANTEI, q.STUDY_DATE, h.HANTEI, h.STUDY_DATE FROM Qorvex q LEFT JOIN %1 h "
-                               "ON h.rowid = (SELECT max(rowid) FROM %1 WHERE ID = q.ID)")
-                    .arg(history));
-    for (const QVariantList &row : rows)
-        if (row[1].isNull() != row[3].isNull() || row[1].toString() != row[3].toString() ||
-            row[2].isNull() != row[4].isNull() || row[2].toString() != row[4].toString())
-            return QStringLiteral("question %1 shows %2 %3, its latest answer %4 %5")
-                .arg(row[0].toString(), row[1].toString(), row[2].toString(), row[3].toString(), row[4].toString());
-    const int orphans = storedValue(dbPath, QStringLiteral("SELECT count(*) FROM %1 WHERE ID NOT IN (SELECT ID FROM Qorvex)")
-                                                .arg(history))
-                            .toInt();
-    return orphans ? QStringLiteral("%1 answers to no question").arg(orphans) : QString();
+    StudyDatabase db;
+    db.open(dbPath);
+    return latestAnswerMismatch(db);
 }
 
 QByteArray fileHash(const QString &path)
