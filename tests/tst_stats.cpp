@@ -312,6 +312,18 @@ private slots:
         QVERIFY(rate->min() > rateMin && number->min() > numberMin);  // zoomed both ways
     }
 
+    void aReplacedChartIsDeleted()
+    {
+        ChartView view;
+        QPointer<QChart> first = view.chart();  // the view's own empty chart
+        auto *second = new QChart;
+        view.setChart(second);
+        QVERIFY(first.isNull());
+        QPointer<QChart> kept = second;
+        view.setChart(second);
+        QVERIFY(!kept.isNull());
+    }
+
     void recountedOnlyAfterAnAnswer()
     {
         f->openWindow();
