@@ -16,6 +16,19 @@ ChartView::ChartView(QWidget *parent)
     setRubberBand(NoRubberBand);
 }
 
+void ChartView::setChart(QChart *chart)
+{
+    QChart *previous = QChartView::chart();
+    if (previous == chart)
+        return;
+    QChartView::setChart(chart);
+    // Labels and marks were items of the previous chart.
+    m_axisLabels.clear();
+    m_marks.clear();
+    m_markSeries = nullptr;
+    delete previous;
+}
+
 void ChartView::setGestures(bool horizontalOnly, bool panning)
 {
     m_horizontalOnly = horizontalOnly;

@@ -18,6 +18,10 @@ class ChartView : public QChartView {
 public:
     explicit ChartView(QWidget *parent = nullptr);
 
+    // Takes the chart and, unlike QChartView's, deletes the one shown before: at first the view's
+    // own empty chart, which would otherwise leak with every window.
+    void setChart(QChart *chart);
+
     // horizontalOnly: zoom keeps the full height; panning: whether a right drag slides the view.
     void setGestures(bool horizontalOnly, bool panning);
     // The axis ranges that a restore returns to; call after every rebuild of the chart.

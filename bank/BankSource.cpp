@@ -12,6 +12,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSet>
+#include <QSvgRenderer>
 
 namespace {
 
@@ -20,11 +21,19 @@ namespace {
     throw AppError(QStringLiteral("%1: %2: %3").arg(QDir::toNativeSeparators(file), where, problem));
 }
 
+// SQLite's LIKE ends a text at a NUL: the text search would never find what follows it.
+void checkNoNul(const QString &text, QLatin1String key, const QString &file, const QString &where)
+{
+    if (text.contains(QChar(0)))
+        fail(file, where, QStringLiteral("'%1' holds a NUL character").arg(key));
+}
+
 QString requiredText(const QJsonObject &o, const char *key, const QString &file, const QString &where)
 {
     const QJsonValue v = o.value(QLatin1String(key));
     if (!v.isString() || v.toString().trimmed().isEmpty())
         fail(file, where, QStringLiteral("'%1' is missing or empty").arg(QLatin1String(key)));
+    checkNoNul(v.toString(), QLatin1String(key), file, where);
     return v.toString();
 }
 
@@ -42,6 +51,9 @@ QString figurePath(const QJsonObject &o, const char *key, const QString &bankDir
     const QString path = QDir(bankDir).filePath(QStringLiteral("figures/") + name);
     if (!QFileInfo::exists(path))
         fail(file, where, QStringLiteral("figure '%1' does not exist").arg(name));
+    // Checked here, where the question is known; the writer renders it later.
+    if (const QSvgRenderer svg(path); !svg.isValid() || svg.defaultSize().isEmpty())
+        fail(file, where, QStringLiteral("figure '%1' is not a valid SVG with a size").arg(name));
     return path;
 }
 
@@ -77,6 +89,7 @@ BankQuestion readQuestion(const QJsonObject &o, const QString &exam, const QStri
     for (const QJsonValue &c : choices) {
         if (!c.isString() || c.toString().trimmed().isEmpty())
             fail(file, where, QStringLiteral("every choice must be a non-empty text"));
+        checkNoNul(c.toString(), QLatin1String("choices"), file, where);
         q.choices << c.toString();
     }
     q.correct = requiredText(o, "correct", file, where);

@@ -152,7 +152,7 @@ struct Operation {
 
 std::vector<Operation> operations()
 {
-    const auto select = [](const char *button, std::vector<const char *> radios, std::function<void()> value = {}) {
+    const auto select = [](std::vector<const char *> radios, std::function<void()> value = {}) {
         return [=] {
             for (const char *radio : radios)
                 choose(radio);
@@ -171,19 +171,19 @@ std::vector<Operation> operations()
              find<QComboBox>("cbxAns")->setCurrentIndex(0);
          },
          [] { click("Button1"); }},
-        {"select/all", select("Button8", {"rgpAllItem3"}), [] { click("Button8"); }},
-        {"select/major", select("Button6", {"rgpExamCateItem3"}, [] { pick("cbxCategorySelect", QStringLiteral("技術要素")); }),
+        {"select/all", select({"rgpAllItem3"}), [] { click("Button8"); }},
+        {"select/major", select({"rgpExamCateItem3"}, [] { pick("cbxCategorySelect", QStringLiteral("技術要素")); }),
          [] { click("Button6"); }},
-        {"select/middle", select("Button10", {"rgpCategoryItem3"}, [] { pick("cbxCategorySelect2", QStringLiteral("基礎理論")); }),
+        {"select/middle", select({"rgpCategoryItem3"}, [] { pick("cbxCategorySelect2", QStringLiteral("基礎理論")); }),
          [] { click("Button10"); }},
-        {"select/exam", select("Button9", {"rgpExamItem3"}, [] { pick("cbxExamSelect2", QStringLiteral("2019年秋期基本情報")); }),
+        {"select/exam", select({"rgpExamItem3"}, [] { pick("cbxExamSelect2", QStringLiteral("2019年秋期基本情報")); }),
          [] { click("Button9"); }},
-        {"select/text", select("Button19", {"rgpQuestCharItem3"}, [] { find<QLineEdit>("edtQuestChar")->setText(QStringLiteral("の")); }),
+        {"select/text", select({"rgpQuestCharItem3"}, [] { find<QLineEdit>("edtQuestChar")->setText(QStringLiteral("の")); }),
          [] { click("Button19"); }},
-        {"select/random", select("Button31", {"rgpAllM1Item0", "rgpRandItem3"}), [] { click("Button31"); }},
-        {"select/wrong-by-day", select("Button7", {"rgpMistakeItem5"}), [] { click("Button7"); }},
-        {"select/rate-band", select("Button18", {"rgpCRateItem3"}), [] { click("Button18"); }},
-        {"select/count", select("Button14", {"rgpCorMItem0", "rgpCountItem7"}), [] { click("Button14"); }},
+        {"select/random", select({"rgpAllM1Item0", "rgpRandItem3"}), [] { click("Button31"); }},
+        {"select/wrong-by-day", select({"rgpMistakeItem5"}), [] { click("Button7"); }},
+        {"select/rate-band", select({"rgpCRateItem3"}), [] { click("Button18"); }},
+        {"select/count", select({"rgpCorMItem0", "rgpCountItem7"}), [] { click("Button14"); }},
         {"next",
          [] {
              if (!find<QPushButton>("Button2")->isEnabled()) {
@@ -192,7 +192,7 @@ std::vector<Operation> operations()
              }
          },
          [] { click("Button2"); }},
-        {"points/all", select("btnPointAll", {"rgpPointAllItem3"}), [] { click("btnPointAll"); }},
+        {"points/all", select({"rgpPointAllItem3"}), [] { click("btnPointAll"); }},
         {"export/history", [] { g_dialogs.savePath = QDir(g_folder).filePath(QStringLiteral("history.csv")); },
          [] { click("Button30"); }},
         {"export/points",

@@ -160,6 +160,9 @@ void create(StudyDatabase &db)
 
 void upgrade(StudyDatabase &db)
 {
+    // A file without the question table is not a study database: the engine says so, and
+    // nothing is written into it.
+    db.execute(QStringLiteral("SELECT 1 FROM Qorvex LIMIT 0"));
     putFiguresLast(db);
     createQuestionView(db);
     createRateTotals(db);

@@ -2,6 +2,8 @@
 
 #include "db/AppError.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSqlDriver>
 #include <QSqlDatabase>
@@ -9,6 +11,7 @@
 #include <QUrl>
 #include <atomic>
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -50,6 +53,11 @@ void StudyDatabase::open(const QString &filePath, OpenMode mode)
     db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=5000"));
     if (!db.open())
         throw AppError(engineMessage(db.lastError()));
+    m_path = QFileInfo(filePath).absoluteFilePath();
+    struct stat info;
+    m_identified = ::stat(QFile::encodeName(m_path).constData(), &info) == 0;
+    m_device = m_identified ? quint64(info.st_dev) : 0;
+    m_inode = m_identified ? quint64(info.st_ino) : 0;
     try {
         // The first statement is where a file that is not a database shows itself.
         execute(QStringLiteral("PRAGMA journal_mode=WAL"));
@@ -72,6 +80,18 @@ bool StudyDatabase::isOpen() const
 }
 
 QSqlQuery StudyDatabase::run(const QString &text, const Bindings &bindings)
+{
+    if (m_identified && isOpen()) {
+        struct stat info;
+        if (::stat(QFile::encodeName(m_path).constData(), &info) != 0 || quint64(info.st_dev) != m_device ||
+            quint64(info.st_ino) != m_inode)
+            throw AppError(QStringLiteral("データベースファイル %1 が移動または削除されました")
+                               .arg(QDir::toNativeSeparators(m_path)));
+    }
+    return runOnOpenFile(text, bindings);
+}
+
+QSqlQuery StudyDatabase::runOnOpenFile(const QString &text, const Bindings &bindings)
 {
     QSqlDatabase db = QSqlDatabase::database(m_connection, false);
     if (!db.isOpen())
@@ -151,7 +171,8 @@ StudyDatabase::Transaction::~Transaction()
 {
     if (!m_done) {
         try {
-            m_db.execute(QStringLiteral("ROLLBACK"));
+            // Also when the file has gone: the open transaction must not keep the lock.
+            m_db.runOnOpenFile(QStringLiteral("ROLLBACK"), {});
         } catch (const AppError &) {
             // The failure that brought us here is already on its way to the user.
         }

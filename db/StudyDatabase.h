@@ -61,5 +61,13 @@ public:
     };
 
 private:
+    QSqlQuery runOnOpenFile(const QString &text, const Bindings &bindings);
+
     QString m_connection;
+    // The file as opened: in WAL mode the engine keeps writing to a file that was deleted or
+    // replaced since, and everything written there is lost.
+    QString m_path;
+    bool m_identified = false;
+    quint64 m_device = 0;
+    quint64 m_inode = 0;
 };

@@ -11,6 +11,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
 #include <QtTest>
 
 namespace {
@@ -57,21 +58,43 @@ private slots:
         QTest::addColumn<QString>("key");
         QTest::addColumn<QJsonValue>("value");
         QTest::addColumn<QString>("problem");
-        QTest::newRow("unknown category") << "category" << QJsonValue(QStringLiteral("雑学")) << "middle categories";
-        QTest::newRow("correct not a choice") << "correct" << QJsonValue(QStringLiteral("オ")) << "correct choice";
-        QTest::newRow("three choices") << "choices" << QJsonValue(QJsonArray{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}) << "four";
-        QTest::newRow("empty choice") << "choices" << QJsonValue(QJsonArray{QStringLiteral("a"), QStringLiteral(""), QStringLiteral("c"), QStringLiteral("d")}) << "non-empty";
-        QTest::newRow("empty point") << "point" << QJsonValue(QStringLiteral(" ")) << "'point'";
-        QTest::newRow("number zero") << "number" << QJsonValue(0) << "'number'";
-        QTest::newRow("missing figure") << "questionFigure" << QJsonValue(QStringLiteral("nothere.svg")) << "does not exist";
-        QTest::newRow("figure outside the folder") << "questionFigure" << QJsonValue(QStringLiteral("../x.svg")) << "under figures/";
+        QTest::addColumn<QString>("question");  // by its id, or by its place when the id is unusable
+        const auto row = [](const char *name, const char *key, const QJsonValue &value, const char *problem,
+                            const char *question = "question 2019201") {
+            QTest::newRow(name) << key << value << problem << question;
+        };
+        const QString nul(QChar(0));
+        row("unknown category", "category", QStringLiteral("雑学"), "middle categories");
+        row("correct not a choice", "correct", QStringLiteral("オ"), "correct choice");
+        row("three choices", "choices", QJsonArray{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}, "four");
+        row("empty choice", "choices", QJsonArray{QStringLiteral("a"), QStringLiteral(""), QStringLiteral("c"), QStringLiteral("d")}, "non-empty");
+        row("empty point", "point", QStringLiteral(" "), "'point'");
+        row("number zero", "number", 0, "'number'");
+        row("missing figure", "questionFigure", QStringLiteral("nothere.svg"), "does not exist");
+        row("figure outside the folder", "questionFigure", QStringLiteral("../x.svg"), "under figures/");
+        row("figure not SVG", "explanationFigure", QStringLiteral("x.png"), ".svg file");
+        row("broken figure", "questionFigure", QStringLiteral("broken.svg"), "not a valid SVG");
+        row("no keyword", "keyword", QJsonValue(), "'keyword'");
+        row("question not a text", "question", 7, "'question'");
+        row("choice not a text", "choices", QJsonArray{1, QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d")}, "non-empty");
+        row("NUL in the question", "question", QStringLiteral("どれ") + nul + QStringLiteral("か。"), "NUL");
+        row("NUL in a choice", "choices", QJsonArray{QStringLiteral("a"), QStringLiteral("b") + nul, QStringLiteral("c"), QStringLiteral("d")}, "NUL");
+        row("no id", "id", QJsonValue(), "'id'", "question #1");
+        row("id with a fraction", "id", 2019201.5, "'id'", "question #1");
+        row("negative id", "id", -2019201, "'id'", "question #1");
     }
     void mistakesNameFileQuestionAndProblem()
     {
         QFETCH(QString, key);
         QFETCH(QJsonValue, value);
         QFETCH(QString, problem);
+        QFETCH(QString, question);
         QTemporaryDir dir;
+        QDir(dir.path()).mkpath(QStringLiteral("figures"));
+        QFile broken(QDir(dir.path()).filePath(QStringLiteral("figures/broken.svg")));
+        QVERIFY(broken.open(QIODevice::WriteOnly));
+        broken.write("<svg");
+        broken.close();
         QJsonObject q = goodQuestion();
         q.insert(key, value);
         writeExam(dir.path(), QStringLiteral("2019-autumn.json"), QStringLiteral("2019年秋期基本情報"), {q});
@@ -80,9 +103,61 @@ private slots:
             QFAIL("a bad source was accepted");
         } catch (const AppError &e) {
             QVERIFY2(e.message().contains(QStringLiteral("2019-autumn.json")), qPrintable(e.message()));
-            QVERIFY2(e.message().contains(QStringLiteral("2019201")), qPrintable(e.message()));
+            QVERIFY2(e.message().contains(question), qPrintable(e.message()));
             QVERIFY2(e.message().contains(problem), qPrintable(e.message()));
         }
+    }
+
+    void structuralMistakesNameTheFile_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("problem");
+        QTest::newRow("empty file") << QByteArray() << "offset 0";
+        QTest::newRow("a list at the top") << QByteArray("[]") << "exam";
+        QTest::newRow("no questions") << QByteArray("{\"exam\": \"2019年秋期基本情報\"}") << "no questions";
+        QTest::newRow("question not an object") << QByteArray("{\"exam\": \"2019年秋期基本情報\", \"questions\": [1]}")
+                                                << "question #1: not an object";
+    }
+    void structuralMistakesNameTheFile()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, problem);
+        QTemporaryDir dir;
+        QDir(dir.path()).mkpath(QStringLiteral("exams"));
+        QFile f(QDir(dir.path()).filePath(QStringLiteral("exams/x.json")));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(content);
+        f.close();
+        try {
+            loadBank(dir.path());
+            QFAIL("a bad source was accepted");
+        } catch (const AppError &e) {
+            QVERIFY2(e.message().contains(QStringLiteral("x.json")), qPrintable(e.message()));
+            QVERIFY2(e.message().contains(problem), qPrintable(e.message()));
+        }
+    }
+
+    void theToolStopsAtAMistakeWithTheDatabaseUntouched()
+    {
+        Fixture fixture;
+        const QByteArray before = fileHash(fixture.dbPath());
+        QTemporaryDir bank;
+        QJsonObject bad = goodQuestion();
+        bad.insert(QStringLiteral("correct"), QStringLiteral("オ"));
+        QJsonObject good = goodQuestion();
+        good.insert(QStringLiteral("id"), 2019202);
+        good.insert(QStringLiteral("number"), 2);
+        writeExam(bank.path(), QStringLiteral("2019-autumn.json"), QStringLiteral("2019年秋期基本情報"), {good, bad});
+        const QString stamp = QDir(bank.path()).filePath(QStringLiteral("bank.stamp"));
+        QProcess tool;
+        tool.start(QStringLiteral(TESSALY_BANK_TOOL), {QStringLiteral("--bank"), bank.path(), QStringLiteral("--db"),
+                                                       fixture.dbPath(), QStringLiteral("--stamp"), stamp});
+        QVERIFY(tool.waitForFinished(30000));
+        QCOMPARE(tool.exitCode(), 1);
+        const QString message = QString::fromLocal8Bit(tool.readAllStandardError());
+        QVERIFY2(message.contains(QStringLiteral("2019-autumn.json: question 2019201: correct choice")), qPrintable(message));
+        QCOMPARE(fileHash(fixture.dbPath()), before);
+        QVERIFY(!QFile::exists(stamp));
     }
 
     void idsAndNumbersMustBeUnique()

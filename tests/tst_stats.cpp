@@ -362,6 +362,18 @@ private slots:
         QCOMPARE(storedValue(f->dbPath(), "select count(*) from sqlite_master where name='qorvex:rates_insert'").toInt(), 1);
     }
 
+    void aReplacedChartIsDeleted()
+    {
+        ChartView view;
+        QPointer<QChart> first = view.chart();  // the view's own empty chart
+        auto *second = new QChart;
+        view.setChart(second);
+        QVERIFY(first.isNull());
+        QPointer<QChart> kept = second;
+        view.setChart(second);
+        QVERIFY(!kept.isNull());
+    }
+
     void recountedOnlyAfterAnAnswer()
     {
         f->openWindow();

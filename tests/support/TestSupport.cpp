@@ -90,3 +90,24 @@ QVariant storedValue(const QString &dbPath, const QString &statement)
     const QList<QVariantList> rows = storedRows(dbPath, statement);
     return rows.isEmpty() ? QVariant() : rows.first().value(0);
 }
+
+QString latestAnswerMismatch(StudyDatabase &db)
+{
+    QSqlQuery query = db.run(QStringLiteral(
+        "SELECT q.ID, q.HANTEI, q.STUDY_DATE, h.HANTEI, h.STUDY_DATE FROM Qorvex q LEFT JOIN \"qorvex:qvrecord\" h "
+        "ON h.rowid = (SELECT max(rowid) FROM \"qorvex:qvrecord\" WHERE ID = q.ID)"));
+    while (query.next()) {
+        const auto same = [&](int a, int b) {
+            return query.value(a).isNull() == query.value(b).isNull() && query.value(a).toString() == query.value(b).toString();
+        };
+        if (!same(1, 3) || !same(2, 4))
+            return QStringLiteral("question %1 shows %2 %3, its latest answer %4 %5")
+                .arg(query.value(0).toString(), query.value(1).toString(), query.value(2).toString(),
+                     query.value(3).toString(), query.value(4).toString());
+    }
+    QSqlQuery orphans = db.run(
+        QStringLiteral("SELECT count(*) FROM \"qorvex:qvrecord\" WHERE ID NOT IN (SELECT ID FROM Qorvex)"));
+    if (orphans.next() && orphans.value(0).toInt() > 0)
+        return QStringLiteral("%1 answers to no question").arg(orphans.value(0).toInt());
+    return {};
+}

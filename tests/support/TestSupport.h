@@ -60,6 +60,11 @@ private:
 QVariant storedValue(const QString &dbPath, const QString &statement);
 QList<QVariantList> storedRows(const QString &dbPath, const QString &statement);
 
+// Every question carries the judgement and study date of its latest answer, none without answers,
+// and every answer belongs to a question. Empty when so; otherwise what differs.
+class StudyDatabase;
+QString latestAnswerMismatch(StudyDatabase &db);
+
 // A child widget of the window found by its object name; fails the test when missing.
 template <typename T>
 T *child(QObject &root, const char *name)

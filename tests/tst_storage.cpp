@@ -1,0 +1,499 @@
+// Keeping the answers: the program killed while it answers, unusable database files at start-up
+// and while it runs, a lock held by another process, and two copies writing to one file.
+//
+// The test program doubles as the other processes: "--answer" drives a real window that answers
+// round and round and reports each stored answer, "--hold-lock" holds the write lock for a while.
+
+#include "app/FormStyle.h"
+#include "app/MainWindow.h"
+#include "db/AppError.h"
+#include "db/StudyDatabase.h"
+#include "db/TableSet.h"
+#include "tests/support/TestSupport.h"
+
+#include <QComboBox>
+#include <QCryptographicHash>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QPushButton>
+#include <QRandomGenerator>
+#include <QThread>
+#include <QtTest>
+#include <csignal>
+#include <cstdio>
+#include <optional>
+#include <sys/resource.h>
+#include <unistd.h>
+
+namespace {
+
+const QString history = QStringLiteral("\"qorvex:qvrecord\"");
+
+void say(const QString &line)
+{
+    const QByteArray bytes = line.toUtf8() + '\n';
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
+    std::fflush(stdout);
+}
+
+// Errors go to the parent as they happen; nothing here waits for a user.
+class ReportingDialogs : public Dialogs {
+public:
+    void message(const QString &text) override { say(QStringLiteral("message ") + text); }
+    void error(const QString &text) override { say(QStringLiteral("error ") + text); }
+    QString saveFileName() override { return {}; }
+};
+
+// "--answer <folder> <seed> <count>": answers through the window's own controls, count times or
+// until killed, and reports "answer <history rowid> <question id> <judgement>" for each history row
+// it reads back after its commits.
+int answerLoop(const QString &folder, quint32 seed, int count)
+{
+    applyApplicationLook();
+    SystemClock clock;
+    ReportingDialogs dialogs;
+    MainWindow window(folder, clock, &dialogs);
+    window.show();
+    auto *stored = child<TableSet>(window, "tblAnsRecord");
+    auto *choice = child<QComboBox>(window, "cbxAns");
+    auto *answer = child<QPushButton>(window, "Button1");
+    auto *next = child<QPushButton>(window, "Button2");
+    auto *first = child<QPushButton>(window, "Button4");
+    // Reported the moment the stored row is read back after the commit, before the views refresh.
+    QObject::connect(stored, &QAbstractItemModel::rowsInserted, stored, [stored](const QModelIndex &, int from, int to) {
+        for (int row = from; row <= to; ++row)
+            say(QStringLiteral("answer %1 %2 %3")
+                    .arg(stored->rowId(row))
+                    .arg(stored->value(row, QStringLiteral("ID")).toString(), stored->value(row, QStringLiteral("HANTEI")).toString()));
+    });
+    QRandomGenerator random(seed);
+    say(QStringLiteral("ready"));
+    for (int done = 0; count == 0 || done < count; ++done) {
+        QCoreApplication::processEvents();
+        choice->setCurrentIndex(int(random.bounded(4)));
+        const int before = stored->recordCount();
+        answer->click();
+        if (stored->recordCount() == before)
+            return 1;  // the error box has said why
+        next->click();
+        if (!answer->isEnabled())  // past the last question
+            first->click();
+    }
+    window.close();
+    say(QStringLiteral("done"));
+    return 0;
+}
+
+// "--hold-lock <database> <ms>": another process in the middle of a write.
+int holdLock(const QString &dbPath, int ms)
+{
+    try {
+        StudyDatabase db;
+        db.open(dbPath);
+        StudyDatabase::Transaction lock(db);
+        say(QStringLiteral("locked"));
+        QThread::msleep(ms);
+    } catch (const AppError &e) {
+        say(QStringLiteral("error ") + e.message());
+        return 1;
+    }
+    return 0;
+}
+
+// A copy of this program in one of its worker modes; complete lines of its output, as they come.
+class Worker {
+public:
+    explicit Worker(const QStringList &arguments)
+    {
+        m_process.start(QCoreApplication::applicationFilePath(), arguments);
+        m_process.waitForStarted();
+    }
+    ~Worker()
+    {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.kill();
+            m_process.waitForFinished();
+        }
+    }
+    QProcess &process() { return m_process; }
+    // Waits up to ms for output; returns the complete lines that arrived.
+    QStringList lines(int ms)
+    {
+        if (!m_process.canReadLine() && m_process.state() == QProcess::Running)
+            m_process.waitForReadyRead(ms);
+        QStringList got;
+        while (m_process.canReadLine())
+            got << QString::fromUtf8(m_process.readLine()).chopped(1);
+        return got;
+    }
+    // Waits for a line starting with prefix; false when the worker ended or the time ran out.
+    bool waitFor(const QString &prefix, QStringList &seen, int ms = 30000)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (timer.elapsed() < ms) {
+            const QStringList got = lines(50);
+            seen << got;
+            for (const QString &line : got)
+                if (line.startsWith(prefix))
+                    return true;
+            if (got.isEmpty() && m_process.state() != QProcess::Running)
+                return false;
+        }
+        return false;
+    }
+
+private:
+    QProcess m_process;
+};
+
+struct Answer {
+    qint64 question;
+    QString judgement;
+};
+
+// What a stored database must satisfy whatever moment the program died at; empty when it does.
+QString damageIn(const QString &dbPath, const QHash<qint64, Answer> &reported)
+{
+    if (const QString check = storedValue(dbPath, QStringLiteral("PRAGMA integrity_check")).toString(); check != "ok")
+        return QStringLiteral("integrity check: ") + check;
+    QHash<qint64, Answer> stored;
+    for (const QVariantList &row : storedRows(dbPath, QStringLiteral("SELECT rowid, ID, HANTEI FROM ") + history))
+        stored.insert(row[0].toLongLong(), {row[1].toLongLong(), row[2].toString()});
+    for (auto it = reported.cbegin(); it != reported.cend(); ++it) {
+        const auto found = stored.constFind(it.key());
+        if (found == stored.cend())
+            return QStringLiteral("reported answer %1 is not in the history").arg(it.key());
+        if (found->question != it->question || found->judgement != it->judgement)
+            return QStringLiteral("history row %1 is not the answer reported").arg(it.key());
+    }
+    StudyDatabase db;
+    db.open(dbPath);
+    return latestAnswerMismatch(db);
+}
+
+QByteArray fileHash(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
+}
+
+// What the user has stored: every row of the three tables.
+QList<QVariantList> userData(const QString &dbPath)
+{
+    QList<QVariantList> rows = storedRows(dbPath, QStringLiteral("SELECT ID, HANTEI, CKMARK, STUDY_DATE FROM Qorvex ORDER BY ID"));
+    rows << storedRows(dbPath, QStringLiteral("SELECT rowid, * FROM ") + history);
+    rows << storedRows(dbPath, QStringLiteral("SELECT rowid, * FROM \"qorvex:gcount\""));
+    return rows;
+}
+
+void storeEarlierWork(const QString &dbPath)
+{
+    StudyDatabase db;
+    db.open(dbPath);
+    db.execute(QStringLiteral("UPDATE Qorvex SET HANTEI='×', CKMARK='◆', STUDY_DATE='2026-12-01' WHERE ID=102"));
+    db.execute(QStringLiteral("INSERT INTO %1 (ID, HANTEI, MIS, STUDY_DATE) VALUES (102, '×', 1, '2026-12-01')").arg(history));
+    db.execute(QStringLiteral("INSERT INTO \"qorvex:gcount\" (START_DATE_TIME) VALUES ('2026-12-01 09:00:00')"));
+}
+
+// Permissions do not bind root: while the window runs, the process acts as the user "nobody".
+class Unprivileged {
+public:
+    Unprivileged()
+    {
+        if (::geteuid() != 0) {
+            m_ok = true;
+            return;
+        }
+        m_dropped = ::setegid(65534) == 0 && ::seteuid(65534) == 0;
+        m_ok = m_dropped;
+    }
+    ~Unprivileged()
+    {
+        if (::geteuid() != 0 && m_dropped) {
+            [[maybe_unused]] const int user = ::seteuid(0);
+        }
+        if (m_dropped) {
+            [[maybe_unused]] const int group = ::setegid(0);
+        }
+    }
+    bool ok() const { return m_ok; }
+
+private:
+    bool m_ok = false;
+    bool m_dropped = false;
+};
+
+// A file size limit of zero: every write to a file fails, as a failing disk does.
+class FullDisk {
+public:
+    FullDisk()
+    {
+        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        ::getrlimit(RLIMIT_FSIZE, &m_old);
+        rlimit none = m_old;
+        none.rlim_cur = 0;
+        ::setrlimit(RLIMIT_FSIZE, &none);
+    }
+    ~FullDisk()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_oldHandler);
+    }
+
+private:
+    rlimit m_old{};
+    void (*m_oldHandler)(int) = nullptr;
+};
+
+}  // namespace
+
+class TestStorage : public QObject {
+    Q_OBJECT
+
+    static bool answerCurrent(Fixture &f, int choice)
+    {
+        child<QComboBox>(f.window(), "cbxAns")->setCurrentIndex(choice);
+        const int before = child<TableSet>(f.window(), "tblAnsRecord")->recordCount();
+        child<QPushButton>(f.window(), "Button1")->click();
+        return child<TableSet>(f.window(), "tblAnsRecord")->recordCount() == before + 1;
+    }
+
+private slots:
+    void killedAtRandomMomentsLosesNoReportedAnswer()
+    {
+        Fixture f;
+        QRandomGenerator random(20261213);
+        QHash<qint64, Answer> reported;
+        qint64 startUpMs = -1;
+        const int kills = 60;
+        for (int kill = 0; kill < kills; ++kill) {
+            Worker worker({QStringLiteral("--answer"), f.folder(), QString::number(random.generate()), QStringLiteral("0")});
+            QVERIFY(worker.process().waitForStarted());
+            QElapsedTimer running;
+            running.start();
+            // Every fifth kill falls into start-up, where the run log is written. The others come
+            // after a random number of answers, at a random point of the next answer's cycle, at
+            // whatever speed this build answers.
+            qint64 killAt = (startUpMs > 0 && kill % 5 == 4) ? qint64(random.bounded(int(startUpMs))) : -1;
+            qint64 readyAt = -1;
+            int wanted = -1;
+            int answered = 0;
+            const auto take = [&](const QStringList &lines) {
+                for (const QString &line : lines) {
+                    const QStringList part = line.split(QLatin1Char(' '));
+                    if (line == QStringLiteral("ready")) {
+                        readyAt = running.elapsed();
+                        if (startUpMs < 0)
+                            startUpMs = readyAt;
+                        if (killAt < 0)
+                            wanted = int(random.bounded(10));
+                    } else if (part.value(0) == QStringLiteral("answer") && part.size() == 4) {
+                        reported.insert(part[1].toLongLong(), {part[2].toLongLong(), part[3]});
+                        ++answered;
+                    } else {
+                        return line;
+                    }
+                }
+                if (killAt < 0 && wanted >= 0 && answered >= wanted) {
+                    const qint64 cycle = answered ? qMax<qint64>(1, (running.elapsed() - readyAt) / answered) : 20;
+                    killAt = running.elapsed() + random.bounded(int(cycle) + 1);
+                }
+                return QString();
+            };
+            while (killAt < 0 || running.elapsed() < killAt) {
+                const QString unexpected = take(worker.lines(5));
+                QVERIFY2(unexpected.isEmpty(), qPrintable(unexpected));
+                QVERIFY2(worker.process().state() == QProcess::Running,
+                         worker.process().readAllStandardError().constData());
+                QVERIFY2(running.elapsed() < 60000, "the worker never got ready");
+            }
+            ::kill(pid_t(worker.process().processId()), SIGKILL);
+            QVERIFY(worker.process().waitForFinished(10000));
+            QCOMPARE(worker.process().exitStatus(), QProcess::CrashExit);
+            const QString unexpected = take(worker.lines(0));
+            QVERIFY2(unexpected.isEmpty(), qPrintable(unexpected));
+            const QString damage = damageIn(f.dbPath(), reported);
+            QVERIFY2(damage.isEmpty(), qPrintable(QStringLiteral("after kill %1: %2").arg(kill + 1).arg(damage)));
+        }
+    }
+
+    void twoCopiesBothRecordEveryAnswer()
+    {
+        Fixture f;
+        const int each = 150;
+        Worker one({QStringLiteral("--answer"), f.folder(), QStringLiteral("1"), QString::number(each)});
+        Worker two({QStringLiteral("--answer"), f.folder(), QStringLiteral("2"), QString::number(each)});
+        for (Worker *worker : {&one, &two}) {
+            QStringList seen;
+            QVERIFY2(worker->waitFor(QStringLiteral("done"), seen, 120000), qPrintable(seen.join('\n')));
+            // Its own answers and those of the other copy that it read back; no error box.
+            QVERIFY2(seen.filter(QRegularExpression(QStringLiteral("^(ready|answer .*|done)$"))) == seen,
+                     qPrintable(seen.join('\n')));
+            QVERIFY(worker->process().waitForFinished(10000));
+            QCOMPARE(worker->process().exitCode(), 0);
+        }
+        QCOMPARE(storedValue(f.dbPath(), QStringLiteral("SELECT count(*) FROM ") + history).toInt(), 2 * each);
+        QCOMPARE(storedValue(f.dbPath(), QStringLiteral("SELECT count(*) FROM \"qorvex:gcount\" WHERE STUDY_SEC IS NOT NULL")).toInt(), 2);
+        const QString damage = damageIn(f.dbPath(), {});
+        QVERIFY2(damage.isEmpty(), qPrintable(damage));
+    }
+
+    void aShortLockIsWaitedFor()
+    {
+        Fixture f;
+        Worker holder({QStringLiteral("--hold-lock"), f.dbPath(), QStringLiteral("1000")});
+        QStringList seen;
+        QVERIFY2(holder.waitFor(QStringLiteral("locked"), seen), qPrintable(seen.join('\n')));
+        f.openWindow();
+        QVERIFY2(f.dialogs.errors.isEmpty(), qPrintable(f.dialogs.errors.join('\n')));
+        QVERIFY(answerCurrent(f, 0));
+        QCOMPARE(storedValue(f.dbPath(), QStringLiteral("SELECT count(*) FROM \"qorvex:gcount\"")).toInt(), 1);
+    }
+
+    void unusableFileAtStartUp_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("missing") << "missing" << "unable to open database file";
+        QTest::newRow("empty") << "empty" << "no such table: Qorvex";
+        QTest::newRow("not a database") << "garbage" << "file is not a database";
+        QTest::newRow("truncated") << "truncated" << "database disk image is malformed";
+        QTest::newRow("read-only file") << "read-only file" << "attempt to write a readonly database";
+        QTest::newRow("read-only folder") << "read-only folder" << "attempt to write a readonly database";
+        QTest::newRow("locked by another process") << "locked" << "database is locked";
+    }
+    void unusableFileAtStartUp()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, message);
+        Fixture f;
+        storeEarlierWork(f.dbPath());
+        const QList<QVariantList> before = userData(f.dbPath());
+        QFile file(f.dbPath());
+        if (kind == "missing") {
+            QVERIFY(file.remove());
+        } else if (kind == "empty" || kind == "garbage") {
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            if (kind == "garbage")
+                file.write(QByteArray(8192, 'z'));
+            file.close();
+        } else if (kind == "truncated") {
+            QVERIFY(file.resize(file.size() / 2));
+        }
+        const QByteArray bytes = fileHash(f.dbPath());
+
+        std::unique_ptr<Worker> holder;
+        if (kind == "locked") {
+            holder = std::make_unique<Worker>(QStringList{QStringLiteral("--hold-lock"), f.dbPath(), QStringLiteral("7000")});
+            QStringList seen;
+            QVERIFY2(holder->waitFor(QStringLiteral("locked"), seen), qPrintable(seen.join('\n')));
+        }
+        const bool permissions = kind.startsWith(QStringLiteral("read-only"));
+        if (permissions) {
+            QVERIFY(QFile::setPermissions(f.folder(), kind == "read-only folder"
+                                                          ? QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther
+                                                          : QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther |
+                                                                QFile::WriteOther | QFile::ExeOther));
+            QVERIFY(file.setPermissions(kind == "read-only file" ? QFile::ReadOwner | QFile::ReadOther
+                                                                 : QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther |
+                                                                       QFile::WriteOther));
+        }
+        {
+            std::optional<Unprivileged> user;
+            if (permissions)
+                user.emplace();
+            if (user && !user->ok())
+                QSKIP("running as root without the right to act as another user: permissions cannot bind");
+            MainWindow &window = f.openWindow();
+            QCOMPARE(f.dialogs.errors, QStringList{message});
+            // Whatever the start-up left undone, the window still takes an answer and closes without a
+            // crash; with the lock still held the answer would wait for it, so it is left out there.
+            if (kind != "locked")
+                answerCurrent(f, 0);
+            window.close();
+        }
+        QVERIFY(QFile::setPermissions(f.folder(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+
+        if (kind == "missing") {
+            QVERIFY(!QFile::exists(f.dbPath()));
+        } else if (kind == "empty") {
+            QCOMPARE(storedValue(f.dbPath(), QStringLiteral("SELECT count(*) FROM sqlite_schema")).toInt(), 0);
+        } else if (kind == "garbage" || kind == "truncated") {
+            QCOMPARE(fileHash(f.dbPath()), bytes);
+        } else {
+            QCOMPARE(userData(f.dbPath()), before);
+        }
+    }
+
+    void failureWhileRunning_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("locked by another process") << "locked" << "database is locked";
+        QTest::newRow("write refused (file size limit)") << "full" << "disk I/O error";
+        QTest::newRow("deleted") << "deleted" << "";
+    }
+    void failureWhileRunning()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, message);
+        Fixture f;
+        storeEarlierWork(f.dbPath());
+        f.openWindow();
+        QVERIFY(answerCurrent(f, 0));
+        child<QPushButton>(f.window(), "Button2")->click();
+        const QList<QVariantList> before = userData(f.dbPath());
+
+        std::unique_ptr<Worker> holder;
+        {
+            std::unique_ptr<FullDisk> full;
+            if (kind == "locked") {
+                holder = std::make_unique<Worker>(QStringList{QStringLiteral("--hold-lock"), f.dbPath(), QStringLiteral("6000")});
+                QStringList seen;
+                QVERIFY2(holder->waitFor(QStringLiteral("locked"), seen), qPrintable(seen.join('\n')));
+            } else if (kind == "full") {
+                full = std::make_unique<FullDisk>();
+            } else {
+                QVERIFY(QFile::remove(f.dbPath()));
+            }
+            QVERIFY(!answerCurrent(f, 1));
+        }
+        QCOMPARE(f.dialogs.errors.size(), 1);
+        if (!message.isEmpty())
+            QCOMPARE(f.dialogs.errors.first(), message);
+        else
+            QVERIFY2(f.dialogs.errors.first().contains(StudyDatabase::fileName()), qPrintable(f.dialogs.errors.first()));
+
+        if (kind == "deleted") {
+            QVERIFY(!QFile::exists(f.dbPath()));
+            return;
+        }
+        // Nothing of the failed answer was stored and nothing before it was lost; the next one is stored.
+        QCOMPARE(userData(f.dbPath()), before);
+        if (holder)
+            QVERIFY(holder->process().waitForFinished(15000));
+        child<QPushButton>(f.window(), "Button2")->click();
+        QVERIFY(answerCurrent(f, 2));
+        QCOMPARE(f.dialogs.errors.size(), 1);
+        const QString damage = damageIn(f.dbPath(), {});
+        QVERIFY2(damage.isEmpty(), qPrintable(damage));
+    }
+};
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    const QStringList args = QCoreApplication::arguments();
+    if (args.value(1) == QStringLiteral("--answer"))
+        return answerLoop(args.value(2), args.value(3).toUInt(), args.value(4).toInt());
+    if (args.value(1) == QStringLiteral("--hold-lock"))
+        return holdLock(args.value(2), args.value(3).toInt());
+    TestStorage test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_storage.moc"
