@@ -117,7 +117,8 @@ void ChartView::placeAxisLabels()
             if (vertical) {
                 share = labels.axis->isReverse() ? share : 1 - share;
                 const qreal y = plot.top() + share * plot.height();
-                item->setPos(plot.left() - box.width() - 6, y - box.height() / 2);
+                const bool right = labels.axis->alignment() == Qt::AlignRight;
+                item->setPos(right ? plot.right() + 6 : plot.left() - box.width() - 6, y - box.height() / 2);
             } else if (labels.turned) {
                 // Turned up, a label is as wide as its text is high; keep 30 % of that between two.
                 const qreal x = plot.left() + share * plot.width();

@@ -21,7 +21,6 @@ QValueAxis *percentAxis()
     axis->setTickType(QValueAxis::TicksDynamic);
     axis->setTickAnchor(0);
     axis->setTickInterval(20);
-    axis->setLabelFormat(QStringLiteral("%d"));
     return axis;
 }
 
@@ -75,7 +74,7 @@ void ExamDateRateTab::buildChart()
     title.setPixelSize(11);
     chart->setTitleFont(title);
     chart->setTitleBrush(Qt::black);
-    chart->setMargins(QMargins(4, 0, 4, 66));
+    chart->setMargins(QMargins(26, 0, 26, 66));
 
     m_dateAxis = DateAxis::create();
     QValueAxis *left = percentAxis();
@@ -100,6 +99,11 @@ void ExamDateRateTab::buildChart()
     }
     Series2->attachAxis(right);
     ui->DBChart2->setChart(chart);
+    // Drawn by the view: in a band this low the chart elides its own labels.
+    QFont percent;
+    percent.setPixelSize(11);
+    for (QValueAxis *axis : {left, right})
+        ui->DBChart2->labelAxis(axis, {0, 20, 40, 60, 80, 100}, percent);
     ui->DBChart2->setGestures(true, true);
     for (QWidget *label : {static_cast<QWidget *>(ui->Label118), static_cast<QWidget *>(ui->Label120),
                            static_cast<QWidget *>(ui->Label121)})
