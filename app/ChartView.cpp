@@ -226,3 +226,13 @@ void ChartView::mouseReleaseEvent(QMouseEvent *event)
     }
     event->accept();
 }
+
+void setChartTitle(QChart *chart, const QString &text, int pixelSize, bool bold)
+{
+    chart->setTitle(text);
+    QFont font = chart->titleFont();
+    font.setPixelSize(pixelSize);
+    font.setBold(bold);
+    chart->setTitleFont(font);
+    chart->setTitleBrush(Qt::black);
+}

@@ -5,6 +5,7 @@
 #include <QPair>
 
 class QAbstractSeries;
+class QChart;
 class QGraphicsRectItem;
 class QGraphicsSimpleTextItem;
 class QRubberBand;
@@ -68,3 +69,6 @@ private:
     QList<QPointF> m_markPoints;
     QList<QGraphicsRectItem *> m_marks;
 };
+
+// A chart's title in black at the given pixel size.
+void setChartTitle(QChart *chart, const QString &text, int pixelSize, bool bold);

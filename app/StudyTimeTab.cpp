@@ -11,7 +11,7 @@
 #include <QAreaSeries>
 #include <QLineSeries>
 #include <QValueAxis>
-#include <cmath>
+#include <algorithm>
 #include <map>
 
 namespace {
@@ -24,12 +24,6 @@ QValueAxis *minutesAxis()
     axis->setLabelFormat(QStringLiteral("%.0f"));
     axis->setRange(0, 1);
     return axis;
-}
-
-QString minutesText(double minutes)
-{
-    const double tenths = std::round(minutes * 10);
-    return QString::number(tenths / 10, 'f', std::fmod(tenths, 10) == 0 ? 0 : 1);
 }
 
 }  // namespace
@@ -70,13 +64,10 @@ void StudyTimeTab::buildChart()
 {
     auto *chart = new QChart;
     chart->legend()->hide();
-    chart->setTitle(QStringLiteral("学習時間推移（ズーム：左ボタンで拡大したい範囲を左からドラッグ、戻す：左ボタンで右から"
-                                   "ドラッグ、スライド：右ボタンで左右にドラッグ）"));
-    QFont title = chart->titleFont();
-    title.setPixelSize(15);
-    title.setBold(true);
-    chart->setTitleFont(title);
-    chart->setTitleBrush(Qt::black);
+    setChartTitle(chart,
+                  QStringLiteral("学習時間推移（ズーム：左ボタンで拡大したい範囲を左からドラッグ、戻す：左ボタンで右から"
+                                 "ドラッグ、スライド：右ボタンで左右にドラッグ）"),
+                  15, true);
     chart->setMargins(QMargins(30, 4, 30, 70));
 
     m_dateAxis = DateAxis::create();
@@ -127,7 +118,7 @@ void StudyTimeTab::showMinutes()
         outline << QPointF(day - half, 0) << QPointF(day - half, minutes) << QPointF(day + half, minutes)
                 << QPointF(day + half, 0);
         tops << QPointF(day, minutes);
-        texts << minutesText(minutes);
+        texts << LocaleText::valueText(minutes, LocaleText::Kind::OneDecimal);
     }
     m_barOutline->replace(outline);
     m_base->replace({QPointF(m_dateAxis->min(), 0), QPointF(m_dateAxis->max(), 0)});

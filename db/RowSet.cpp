@@ -75,24 +75,6 @@ void RowSet::replaceRows(QStringList columns, QVector<Row> rows)
     emit currentRowChanged(m_current);
 }
 
-void RowSet::appendRows(QVector<Row> rows)
-{
-    if (rows.isEmpty())
-        return;
-    const int first = recordCount();
-    beginInsertRows({}, first, first + int(rows.size()) - 1);
-    m_rows += std::move(rows);
-    endInsertRows();
-}
-
-void RowSet::replaceRow(int row, Row values)
-{
-    if (row < 0 || row >= recordCount())
-        return;
-    m_rows[row] = std::move(values);
-    rowChanged(row);
-}
-
 void RowSet::rowChanged(int row)
 {
     emit dataChanged(index(row, 0), index(row, columnCount() - 1));

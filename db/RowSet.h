@@ -49,8 +49,6 @@ protected:
     static QStringList columnNames(const class QSqlQuery &query);
     static QVector<Row> fetchAll(class QSqlQuery &query);
     void replaceRows(QStringList columns, QVector<Row> rows);
-    void appendRows(QVector<Row> rows);
-    void replaceRow(int row, Row values);
     void clearRows();
 
 private:

@@ -68,12 +68,10 @@ void ExamDateRateTab::buildChart()
 {
     auto *chart = new QChart;
     chart->legend()->hide();
-    chart->setTitle(QStringLiteral("解答日別正解率の推移\u3000（ズーム：左ボタンで拡大したい範囲を左からドラッグ、"
-                                   "元に戻す：左ボタンで右からドラッグ、スライド：右ボタンで左または右にドラッグ）"));
-    QFont title = chart->titleFont();
-    title.setPixelSize(11);
-    chart->setTitleFont(title);
-    chart->setTitleBrush(Qt::black);
+    setChartTitle(chart,
+                  QStringLiteral("解答日別正解率の推移\u3000（ズーム：左ボタンで拡大したい範囲を左からドラッグ、"
+                                 "元に戻す：左ボタンで右からドラッグ、スライド：右ボタンで左または右にドラッグ）"),
+                  11, false);
     chart->setMargins(QMargins(26, 0, 26, 66));
 
     m_dateAxis = DateAxis::create();
