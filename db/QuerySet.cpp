@@ -22,11 +22,8 @@ void QuerySet::replaceStatement(const QString &statement, const Bindings &bindin
 void QuerySet::open()
 {
     close();
-    QSqlQuery query = m_db.run(m_statement, m_bindings);
     // Fetched in full: the count is exact and later writes do not leak into the open set.
-    QStringList columns = columnNames(query);
-    QVector<Row> rows = fetchAll(query);
-    replaceRows(std::move(columns), std::move(rows));
+    replaceRows(m_db.fetch(m_statement, m_bindings));
 }
 
 void QuerySet::issue(const QString &statement, const Bindings &bindings)

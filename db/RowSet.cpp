@@ -1,8 +1,5 @@
 #include "db/RowSet.h"
 
-#include <QSqlQuery>
-#include <QSqlRecord>
-
 int RowSet::rowCount(const QModelIndex &parent) const
 {
     return parent.isValid() ? 0 : recordCount();
@@ -64,10 +61,10 @@ void RowSet::setCurrentRow(int row)
     emit currentRowChanged(m_current);
 }
 
-void RowSet::replaceRows(QStringList columns, QVector<Row> rows)
+void RowSet::replaceRows(FetchedRows rows)
 {
     beginResetModel();
-    m_columns = std::move(columns);
+    m_columns = rows.columns();
     m_rows = std::move(rows);
     m_open = true;
     m_current = recordCount() > 0 ? 0 : -1;
@@ -86,31 +83,9 @@ void RowSet::rowChanged(int row)
 void RowSet::clearRows()
 {
     beginResetModel();
-    m_rows.clear();
+    m_rows = FetchedRows();
     m_open = false;
     m_current = -1;
     endResetModel();
     emit currentRowChanged(m_current);
-}
-
-QStringList RowSet::columnNames(const QSqlQuery &query)
-{
-    const QSqlRecord record = query.record();
-    QStringList names;
-    for (int i = 0; i < record.count(); ++i)
-        names << record.fieldName(i);
-    return names;
-}
-
-QVector<RowSet::Row> RowSet::fetchAll(QSqlQuery &query)
-{
-    const int columns = query.record().count();
-    QVector<Row> rows;
-    while (query.next()) {
-        Row row(columns);
-        for (int i = 0; i < columns; ++i)
-            row[i] = query.value(i);
-        rows.append(std::move(row));
-    }
-    return rows;
 }

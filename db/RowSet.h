@@ -1,5 +1,7 @@
 #pragma once
 
+#include "db/FetchedRows.h"
+
 #include <QAbstractTableModel>
 #include <QStringList>
 #include <QVariant>
@@ -12,8 +14,6 @@
 class RowSet : public QAbstractTableModel {
     Q_OBJECT
 public:
-    using Row = QVector<QVariant>;
-
     // A column that the statements do not select but that is read for one row when asked for.
     using LazyColumn = std::function<QVariant(const RowSet &set, int row)>;
 
@@ -26,7 +26,7 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
     bool isOpen() const { return m_open; }
-    virtual int recordCount() const { return int(m_rows.size()); }
+    virtual int recordCount() const { return m_rows.count(); }
     int columnIndex(const QString &name) const;
     QVariant value(int row, const QString &column) const;
 
@@ -43,19 +43,18 @@ signals:
     void currentRowChanged(int row);
 
 protected:
-    virtual QVariant cell(int row, int column) const { return m_rows[row][column]; }
+    virtual QVariant cell(int row, int column) const { return m_rows.value(row, column); }
     // A row's values changed in place: grids repaint it, bound edits refresh when it is current.
     void rowChanged(int row);
-    static QStringList columnNames(const class QSqlQuery &query);
-    static QVector<Row> fetchAll(class QSqlQuery &query);
-    void replaceRows(QStringList columns, QVector<Row> rows);
+    // The rows' columns are the set's columns from now on.
+    void replaceRows(FetchedRows rows);
     void clearRows();
 
 private:
     QStringList m_columns;
     QStringList m_lazyNames;
     QVector<LazyColumn> m_lazyColumns;
-    QVector<Row> m_rows;
+    FetchedRows m_rows;
     int m_current = -1;
     bool m_open = false;
 };

@@ -81,13 +81,7 @@ bool StudyDatabase::isOpen() const
 
 QSqlQuery StudyDatabase::run(const QString &text, const Bindings &bindings)
 {
-    if (m_identified && isOpen()) {
-        struct stat info;
-        if (::stat(QFile::encodeName(m_path).constData(), &info) != 0 || quint64(info.st_dev) != m_device ||
-            quint64(info.st_ino) != m_inode)
-            throw AppError(QStringLiteral("データベースファイル %1 が移動または削除されました")
-                               .arg(QDir::toNativeSeparators(m_path)));
-    }
+    checkFileIdentity();
     return runOnOpenFile(text, bindings);
 }
 
@@ -128,12 +122,56 @@ QByteArrayView RawRow::text(int column) const
     return QByteArrayView(bytes, sqlite3_column_bytes(m_statement, column));
 }
 
-void StudyDatabase::scan(const QString &text, const Bindings &bindings, const std::function<void(const RawRow &)> &row)
+void StudyDatabase::checkFileIdentity() const
 {
+    if (!m_identified || !isOpen())
+        return;
+    struct stat info;
+    if (::stat(QFile::encodeName(m_path).constData(), &info) != 0 || quint64(info.st_dev) != m_device ||
+        quint64(info.st_ino) != m_inode)
+        throw AppError(QStringLiteral("データベースファイル %1 が移動または削除されました")
+                           .arg(QDir::toNativeSeparators(m_path)));
+}
+
+namespace {
+
+// Bound as the driver binds them, so that a statement finds the same rows either way.
+void bindValue(sqlite3_stmt *statement, int index, const QVariant &value)
+{
+    if (value.isNull()) {
+        sqlite3_bind_null(statement, index);
+        return;
+    }
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+        sqlite3_bind_int64(statement, index, value.toLongLong());
+        break;
+    case QMetaType::Double:
+        sqlite3_bind_double(statement, index, value.toDouble());
+        break;
+    case QMetaType::QByteArray: {
+        const QByteArray bytes = value.toByteArray();
+        sqlite3_bind_blob(statement, index, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
+        break;
+    }
+    default: {
+        const QByteArray text = value.toString().toUtf8();
+        sqlite3_bind_text(statement, index, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+    }
+    }
+}
+
+}  // namespace
+
+void StudyDatabase::step(const QString &text, const Bindings &bindings,
+                         const std::function<void(sqlite3_stmt *)> &started, const std::function<void(sqlite3_stmt *)> &row)
+{
+    checkFileIdentity();
     QSqlDatabase db = QSqlDatabase::database(m_connection, false);
-    if (!db.isOpen())
-        throw AppError(QStringLiteral("データベースが開かれていません"));
-    const QVariant handle = db.driver()->handle();
+    const QVariant handle = db.isOpen() ? db.driver()->handle() : QVariant();
     sqlite3 *connection = handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0
                               ? *static_cast<sqlite3 *const *>(handle.data())
                               : nullptr;
@@ -141,24 +179,39 @@ void StudyDatabase::scan(const QString &text, const Bindings &bindings, const st
         throw AppError(QStringLiteral("データベースが開かれていません"));
     const QByteArray sql = text.toUtf8();
     sqlite3_stmt *statement = nullptr;
-    if (sqlite3_prepare_v2(connection, sql.constData(), int(sql.size()), &statement, nullptr) != SQLITE_OK)
+    const char *tail = nullptr;
+    if (sqlite3_prepare_v2(connection, sql.constData(), int(sql.size()), &statement, &tail) != SQLITE_OK)
         throw AppError(QString::fromUtf8(sqlite3_errmsg(connection)));
     // Finalized on every way out, a failure in the callback included.
     const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt *)> owner(statement, sqlite3_finalize);
-    for (const auto &[name, value] : bindings) {
-        const int index = sqlite3_bind_parameter_index(statement, (QLatin1Char(':') + name).toUtf8().constData());
-        if (value.isNull())
-            sqlite3_bind_null(statement, index);
-        else if (value.typeId() == QMetaType::LongLong || value.typeId() == QMetaType::Int)
-            sqlite3_bind_int64(statement, index, value.toLongLong());
-        else
-            sqlite3_bind_text(statement, index, value.toString().toUtf8().constData(), -1, SQLITE_TRANSIENT);
-    }
-    int step;
-    while ((step = sqlite3_step(statement)) == SQLITE_ROW)
-        row(RawRow(statement));
-    if (step != SQLITE_DONE)
+    if (!statement)
+        throw AppError(QStringLiteral("No query"));
+    if (!QByteArrayView(tail, sql.constData() + sql.size() - tail).trimmed().isEmpty())
+        throw AppError(QStringLiteral("Unable to execute multiple statements at a time"));
+    for (const auto &[name, value] : bindings)
+        if (const int index = sqlite3_bind_parameter_index(statement, (QLatin1Char(':') + name).toUtf8().constData()))
+            bindValue(statement, index, value);
+    if (started)
+        started(statement);
+    int result;
+    while ((result = sqlite3_step(statement)) == SQLITE_ROW)
+        row(statement);
+    if (result != SQLITE_DONE)
         throw AppError(QString::fromUtf8(sqlite3_errmsg(connection)));
+}
+
+void StudyDatabase::scan(const QString &text, const Bindings &bindings, const std::function<void(const RawRow &)> &row)
+{
+    step(text, bindings, {}, [&](sqlite3_stmt *statement) { row(RawRow(statement)); });
+}
+
+FetchedRows StudyDatabase::fetch(const QString &text, const Bindings &bindings)
+{
+    FetchedRows rows;
+    step(
+        text, bindings, [&](sqlite3_stmt *statement) { rows = FetchedRows(statement); },
+        [&](sqlite3_stmt *statement) { rows.append(statement); });
+    return rows;
 }
 
 StudyDatabase::Transaction::Transaction(StudyDatabase &db) : m_db(db)

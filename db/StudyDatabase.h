@@ -1,5 +1,7 @@
 #pragma once
 
+#include "db/FetchedRows.h"
+
 #include <QByteArrayView>
 #include <QList>
 #include <functional>
@@ -47,6 +49,8 @@ public:
     // Runs one statement straight through the engine and hands every row over as it comes: for
     // writing long tables out without a copy of each value.
     void scan(const QString &text, const Bindings &bindings, const std::function<void(const RawRow &)> &row);
+    // Runs one select statement straight through the engine and keeps its rows.
+    FetchedRows fetch(const QString &text, const Bindings &bindings = {});
 
     // One write transaction; rolled back unless committed.
     class Transaction {
@@ -61,6 +65,9 @@ public:
     };
 
 private:
+    void checkFileIdentity() const;
+    void step(const QString &text, const Bindings &bindings, const std::function<void(sqlite3_stmt *)> &started,
+              const std::function<void(sqlite3_stmt *)> &row);
     QSqlQuery runOnOpenFile(const QString &text, const Bindings &bindings);
 
     QString m_connection;

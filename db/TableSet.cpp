@@ -19,8 +19,7 @@ QString TableSet::quotedTable() const
 
 void TableSet::open()
 {
-    QSqlQuery shape = m_db.run(QStringLiteral("SELECT * FROM %1 LIMIT 0").arg(quotedTable()));
-    const QStringList columns = columnNames(shape);
+    FetchedRows shape = m_db.fetch(QStringLiteral("SELECT * FROM %1 LIMIT 0").arg(quotedTable()));
     QSqlQuery extent = m_db.run(QStringLiteral("SELECT count(*), min(rowid), max(rowid) FROM %1").arg(quotedTable()));
     extent.next();
     const qint64 count = extent.value(0).toLongLong();
@@ -38,7 +37,7 @@ void TableSet::open()
     }
     m_pages.clear();
     m_pageOrder.clear();
-    replaceRows(columns, {});
+    replaceRows(std::move(shape));
 }
 
 qint64 TableSet::rowId(int row) const
@@ -71,31 +70,27 @@ void TableSet::appendRowId(qint64 rowId)
     m_rowIds.append(rowId);
 }
 
-const QVector<RowSet::Row> &TableSet::page(int number) const
+const TableSet::Page &TableSet::page(int number) const
 {
     if (const auto it = m_pages.constFind(number); it != m_pages.constEnd())
         return *it;
     const int first = number * pageRows;
     const int last = qMin(recordCount(), first + pageRows) - 1;
-    QVector<Row> rows(last - first + 1);
-    QSqlQuery query = m_db.run(
+    Page page;
+    page.rows = m_db.fetch(
         QStringLiteral("SELECT rowid, * FROM %1 WHERE rowid BETWEEN :first AND :last ORDER BY rowid").arg(quotedTable()),
         {{QStringLiteral("first"), rowId(first)}, {QStringLiteral("last"), rowId(last)}});
-    const int width = columnCount();
     // Matched by rowid: a row that another copy of the program removed stays empty here.
-    while (query.next()) {
-        const int row = rowOf(query.value(0).toLongLong());
-        if (row < first || row > last)
-            continue;
-        Row values(width);
-        for (int c = 0; c < width; ++c)
-            values[c] = query.value(c + 1);
-        rows[row - first] = std::move(values);
+    page.fetched.fill(-1, last - first + 1);
+    for (int i = 0; i < page.rows.count(); ++i) {
+        const int row = rowOf(page.rows.value(i, 0).toLongLong());
+        if (row >= first && row <= last)
+            page.fetched[row - first] = i;
     }
     if (m_pageOrder.size() >= pagesKept)
         m_pages.remove(m_pageOrder.takeFirst());
     m_pageOrder.append(number);
-    return *m_pages.insert(number, std::move(rows));
+    return *m_pages.insert(number, std::move(page));
 }
 
 void TableSet::forgetPage(int number) const
@@ -108,8 +103,8 @@ QVariant TableSet::cell(int row, int column) const
 {
     // Painting cannot take an exception: a page that fails to load shows empty cells.
     try {
-        const Row &values = page(row / pageRows).at(row % pageRows);
-        return column < values.size() ? values[column] : QVariant();
+        const Page &rows = page(row / pageRows);
+        return rows.rows.value(rows.fetched.value(row % pageRows, -1), column + 1);
     } catch (const AppError &) {
         return {};
     }

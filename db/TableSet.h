@@ -34,7 +34,12 @@ private:
 
     QString quotedTable() const;
     int rowOf(qint64 rowId) const;
-    const QVector<Row> &page(int number) const;
+    // One page of rows as read, and where each of its rows sits among them (-1: gone).
+    struct Page {
+        FetchedRows rows;
+        QVector<int> fetched;
+    };
+    const Page &page(int number) const;
     void forgetPage(int number) const;
     void appendRowId(qint64 rowId);
 
@@ -45,6 +50,6 @@ private:
     qint64 m_firstRowId = 1;
     qint64 m_count = 0;
     QVector<qint64> m_rowIds;
-    mutable QHash<int, QVector<Row>> m_pages;
+    mutable QHash<int, Page> m_pages;
     mutable QList<int> m_pageOrder;
 };

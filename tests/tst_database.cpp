@@ -9,6 +9,7 @@
 
 #include <QFile>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -194,6 +195,58 @@ private slots:
         set.open();
         QCOMPARE(set.recordCount(), 3);
         QCOMPARE(set.value(0, QStringLiteral("HANTEI")).toString(), QStringLiteral("×"));
+    }
+
+    // A set reads every value as the driver reads it: the same type, the same value, nulls alike.
+    void setValuesEqualTheDriversValues()
+    {
+        m_db->execute(QStringLiteral("CREATE TABLE kinds (i INTEGER, r REAL, t TEXT, b BLOB, n NUMERIC, v)"));
+        m_db->execute(QStringLiteral("INSERT INTO kinds VALUES (-7, 2.5, '問題 \"ア\"', x'00ff10', 3, 'x'), "
+                                     "(9007199254740993, 1e300, '', x'', 1.25, 4), "
+                                     "(NULL, NULL, NULL, NULL, NULL, NULL), (0, -0.1, '0', 'text in blob', '12', 2.0)"));
+        const QString statement = QStringLiteral("SELECT *, i * 2 AS \"twice\", :bound AS bound, :real AS real FROM kinds");
+        const Bindings bindings{{QStringLiteral("bound"), QStringLiteral("値")}, {QStringLiteral("real"), 2004103.0}};
+        QuerySet set(*m_db, QStringLiteral("set"), statement);
+        set.replaceStatement(statement, bindings);
+        set.open();
+        QSqlQuery driver = m_db->run(statement, bindings);
+        int row = 0;
+        for (; driver.next(); ++row)
+            for (int c = 0; c < driver.record().count(); ++c) {
+                const QVariant expected = driver.value(c);
+                const QVariant actual = set.value(row, driver.record().fieldName(c));
+                QCOMPARE(actual.metaType(), expected.metaType());
+                QCOMPARE(actual.isNull(), expected.isNull());
+                QCOMPARE(actual, expected);
+            }
+        QCOMPARE(set.recordCount(), row);
+        QCOMPARE(set.columnCount(), 9);
+        QCOMPARE(set.headerData(6, Qt::Horizontal).toString(), QStringLiteral("twice"));
+    }
+
+    void setStatementErrorsAreTheEnginesMessages_data()
+    {
+        QTest::addColumn<QString>("statement");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("syntax") << QStringLiteral("select * frm Qorvex") << QStringLiteral("near \"frm\": syntax error");
+        QTest::newRow("no table") << QStringLiteral("select * from nowhere") << QStringLiteral("no such table: nowhere");
+        QTest::newRow("two statements") << QStringLiteral("select 1; delete from Qorvex")
+                                        << QStringLiteral("Unable to execute multiple statements at a time");
+    }
+    void setStatementErrorsAreTheEnginesMessages()
+    {
+        QFETCH(QString, statement);
+        QFETCH(QString, message);
+        m_db->execute(QStringLiteral("INSERT INTO Qorvex (ID) VALUES (1)"));
+        QuerySet set(*m_db, QStringLiteral("set"), statement);
+        try {
+            set.open();
+            QFAIL("opened");
+        } catch (const AppError &e) {
+            QCOMPARE(e.message(), message);
+        }
+        QVERIFY(!set.isOpen());
+        QCOMPARE(scalar(QStringLiteral("select count(*) from Qorvex")).toInt(), 1);
     }
 
     void cursorStaysPutAtEitherEnd()

@@ -1,0 +1,64 @@
+#include "db/FetchedRows.h"
+
+#include <cstring>
+#include <sqlite3.h>
+
+FetchedRows::FetchedRows(sqlite3_stmt *statement)
+{
+    const int count = sqlite3_column_count(statement);
+    for (int i = 0; i < count; ++i)
+        // As the driver names them: without double quotes.
+        m_columns << QString::fromUtf8(sqlite3_column_name(statement, i)).remove(QLatin1Char('"'));
+}
+
+void FetchedRows::append(sqlite3_stmt *statement)
+{
+    for (int i = 0; i < m_columns.size(); ++i) {
+        Cell cell{0, 0, quint8(sqlite3_column_type(statement, i))};
+        switch (cell.type) {
+        case SQLITE_INTEGER:
+            cell.payload = quint64(sqlite3_column_int64(statement, i));
+            break;
+        case SQLITE_FLOAT: {
+            const double real = sqlite3_column_double(statement, i);
+            std::memcpy(&cell.payload, &real, sizeof real);
+            break;
+        }
+        case SQLITE_TEXT:
+        case SQLITE_BLOB: {
+            const void *bytes = cell.type == SQLITE_TEXT ? static_cast<const void *>(sqlite3_column_text(statement, i))
+                                                         : sqlite3_column_blob(statement, i);
+            cell.size = quint32(sqlite3_column_bytes(statement, i));
+            cell.payload = quint64(m_bytes.size());
+            m_bytes.append(static_cast<const char *>(bytes), cell.size);
+            break;
+        }
+        default:
+            break;
+        }
+        m_cells.push_back(cell);
+    }
+}
+
+QVariant FetchedRows::value(int row, int column) const
+{
+    if (row < 0 || row >= count() || column < 0 || column >= m_columns.size())
+        return {};
+    const Cell &cell = m_cells[size_t(row) * size_t(m_columns.size()) + size_t(column)];
+    const char *bytes = m_bytes.constData() + cell.payload;
+    switch (cell.type) {
+    case SQLITE_INTEGER:
+        return QVariant(qint64(cell.payload));
+    case SQLITE_FLOAT: {
+        double real;
+        std::memcpy(&real, &cell.payload, sizeof real);
+        return QVariant(real);
+    }
+    case SQLITE_TEXT:
+        return QVariant(QString::fromUtf8(bytes, qsizetype(cell.size)));
+    case SQLITE_BLOB:
+        return QVariant(QByteArray(bytes, qsizetype(cell.size)));
+    default:
+        return QVariant(QMetaType::fromType<QString>());
+    }
+}
