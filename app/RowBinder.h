@@ -9,7 +9,7 @@ class RowSet;
 class QWidget;
 
 // Shows fields of a set's current row in edits, memos and figures, following the cursor. Each
-// widget gets the value through its user property (text, plainText, figure); an empty or closed
+// widget gets the value through its user property (text, figure); an empty or closed
 // set blanks them.
 class RowBinder : public QObject {
     Q_OBJECT

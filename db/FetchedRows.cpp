@@ -45,7 +45,7 @@ QVariant FetchedRows::value(int row, int column) const
     if (row < 0 || row >= count() || column < 0 || column >= m_columns.size())
         return {};
     const Cell &cell = m_cells[size_t(row) * size_t(m_columns.size()) + size_t(column)];
-    const char *bytes = m_bytes.constData() + cell.payload;
+    const char *bytes = m_bytes.data() + cell.payload;
     switch (cell.type) {
     case SQLITE_INTEGER:
         return QVariant(qint64(cell.payload));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <string>
 #include <QStringList>
 #include <QVariant>
 #include <vector>
@@ -31,5 +32,5 @@ private:
     };
     QStringList m_columns;
     std::vector<Cell> m_cells;
-    QByteArray m_bytes;
+    std::string m_bytes;
 };

@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QtTest>
 
 namespace {
@@ -53,7 +54,6 @@ private slots:
     {
         QCOMPARE(edit("dbeID")->text(), QStringLiteral("101"));
         QCOMPARE(edit("dbeCategory_number")->text(), QStringLiteral("1"));
-        QCOMPARE(child<QPlainTextEdit>(f->window(), "dbmAnswer")->toPlainText().left(6), QStringLiteral("ア　選択肢1"));
         QCOMPARE(choice()->currentIndex(), -1);
         QVERIFY(button("Button1")->isEnabled());
         QVERIFY(edit("edtHantei")->text().isEmpty());
@@ -70,6 +70,37 @@ private slots:
         for (const char *hidden : {"dbmExplain_state", "dbmPoint", "dbeCorrect"})
             QCOMPARE(textColor(w(hidden)), w(hidden)->palette().color(QPalette::Base));
         QCOMPARE(edit("dbeCorrect")->text(), QStringLiteral("ア"));  // there, but painted invisible
+    }
+
+    // Memos and figures of a tab that is not shown take the current question when the tab is shown.
+    void hiddenTabShowsTheCurrentQuestionWhenShown()
+    {
+        f->window().show();
+        auto *tabs = child<QTabWidget>(f->window(), "PageControl1");
+        auto *answerTab = child<QWidget>(f->window(), "TabSheet2");
+        const auto memo = [&](const char *name) { return child<QPlainTextEdit>(f->window(), name)->toPlainText(); };
+        const auto figure = [&] { return child<FigureView>(f->window(), "dbiQuest_fig")->pixmap(); };
+        const auto stored = [&](const char *column, int id) {
+            return storedValue(f->dbPath(), QStringLiteral("SELECT %1 FROM Qorvex WHERE ID=%2").arg(QLatin1String(column)).arg(id));
+        };
+        tabs->setCurrentWidget(answerTab);
+        QCOMPARE(memo("dbmAnswer").left(6), QStringLiteral("ア　選択肢1"));
+        QCOMPARE(figure().size(), QImage::fromData(stored("QUEST_FIG", 101).toByteArray()).size());
+
+        tabs->setCurrentIndex(0);
+        button("Button2")->click();  // to a question without figures, while the tab is hidden
+        tabs->setCurrentWidget(answerTab);
+        QCOMPARE(memo("dbmQuest_state"), stored("QUEST_STATE", 102).toString());
+        QVERIFY(figure().isNull());
+
+        tabs->setCurrentIndex(0);
+        button("Button3")->click();
+        tabs->setCurrentWidget(answerTab);
+        QCOMPARE(memo("dbmQuest_state"), stored("QUEST_STATE", 101).toString());
+        QVERIFY(!figure().isNull());
+        answerWith(QStringLiteral("ア"));
+        QCOMPARE(memo("dbmExplain_state"), stored("EXPLAIN_STATE", 101).toString());
+        QVERIFY(!child<FigureView>(f->window(), "dbiExpain_fig")->pixmap().isNull());
     }
 
     void answerIsJudgedRevealedAndRecorded_data()
