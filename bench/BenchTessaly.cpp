@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstdio>
@@ -90,28 +91,59 @@ void pick(const char *combo, const QString &text)
     find<QComboBox>(combo)->setCurrentText(text);
 }
 
+// Each operation runs on the tab that holds its button, as the learner uses it.
+enum Tab { Menu = 0, Answering = 1, History = 3, Points = 7 };
+
+struct Operation {
+    std::string name;
+    Tab tab;
+    std::function<void()> prepare;
+    std::function<void()> run;
+};
+
 // Runs one operation per iteration, timed to the end of the events it leaves behind; the
 // statements of its last iteration are kept for the floor.
-void measure(benchmark::State &state, const std::string &name, const std::function<void()> &prepare,
-             const std::function<void()> &operation)
+void measure(benchmark::State &state, const Operation &op)
 {
     window();
     std::vector<std::string> trace;
     for (auto _ : state) {
         state.PauseTiming();
-        if (prepare)
-            prepare();
+        find<QTabWidget>("PageControl1")->setCurrentIndex(op.tab);
+        if (op.prepare)
+            op.prepare();
         QCoreApplication::processEvents();
         trace.clear();
         g_trace = &trace;
         state.ResumeTiming();
-        operation();
+        op.run();
         QCoreApplication::processEvents();
         state.PauseTiming();
         g_trace = nullptr;
         state.ResumeTiming();
     }
-    g_statements[name] = trace;
+    g_statements[op.name] = trace;
+}
+
+// Every value as the engine holds it: numbers as numbers, texts and blobs as bytes.
+void readValue(sqlite3_stmt *statement, int column)
+{
+    switch (sqlite3_column_type(statement, column)) {
+    case SQLITE_INTEGER:
+        benchmark::DoNotOptimize(sqlite3_column_int64(statement, column));
+        break;
+    case SQLITE_FLOAT:
+        benchmark::DoNotOptimize(sqlite3_column_double(statement, column));
+        break;
+    case SQLITE_TEXT:
+        benchmark::DoNotOptimize(sqlite3_column_text(statement, column));
+        benchmark::DoNotOptimize(sqlite3_column_bytes(statement, column));
+        break;
+    case SQLITE_BLOB:
+        benchmark::DoNotOptimize(sqlite3_column_blob(statement, column));
+        benchmark::DoNotOptimize(sqlite3_column_bytes(statement, column));
+        break;
+    }
 }
 
 // The floor: the same statements on a connection of its own, every column of every row read.
@@ -121,7 +153,11 @@ void floorOf(benchmark::State &state, const std::string &name)
     sqlite3_open_v2(QFile::encodeName(QDir(g_folder).filePath(QStringLiteral("Qorvex.nx1"))).constData(), &db,
                     SQLITE_OPEN_READWRITE, nullptr);
     sqlite3_busy_timeout(db, 5000);
-    sqlite3_exec(db, "PRAGMA synchronous=FULL; PRAGMA case_sensitive_like=ON", nullptr, nullptr, nullptr);
+    // Set up as the program sets up its own connection.
+    sqlite3_exec(db,
+                 "PRAGMA synchronous=FULL; PRAGMA case_sensitive_like=ON; PRAGMA cache_size=-16384; "
+                 "PRAGMA mmap_size=268435456",
+                 nullptr, nullptr, nullptr);
     const std::vector<std::string> statements = g_statements[name];
     // TESSALY_BENCH_STATEMENTS=1 lists what each floor replays.
     if (qEnvironmentVariableIsSet("TESSALY_BENCH_STATEMENTS"))
@@ -134,9 +170,7 @@ void floorOf(benchmark::State &state, const std::string &name)
                 continue;
             while (sqlite3_step(statement) == SQLITE_ROW)
                 for (int c = 0; c < sqlite3_column_count(statement); ++c)
-                    benchmark::DoNotOptimize(sqlite3_column_type(statement, c) == SQLITE_BLOB
-                                                 ? sqlite3_column_blob(statement, c)
-                                                 : sqlite3_column_text(statement, c));
+                    readValue(statement, c);
             sqlite3_finalize(statement);
         }
     }
@@ -144,11 +178,6 @@ void floorOf(benchmark::State &state, const std::string &name)
     sqlite3_close(db);
 }
 
-struct Operation {
-    std::string name;
-    std::function<void()> prepare;
-    std::function<void()> run;
-};
 
 std::vector<Operation> operations()
 {
@@ -161,7 +190,7 @@ std::vector<Operation> operations()
         };
     };
     return {
-        {"answer",
+        {"answer", Answering,
          [] {
              if (!find<QPushButton>("Button2")->isEnabled() || !find<QPushButton>("Button1")->isEnabled()) {
                  choose("rgpAllItem3");
@@ -171,20 +200,20 @@ std::vector<Operation> operations()
              find<QComboBox>("cbxAns")->setCurrentIndex(0);
          },
          [] { click("Button1"); }},
-        {"select/all", select({"rgpAllItem3"}), [] { click("Button8"); }},
-        {"select/major", select({"rgpExamCateItem3"}, [] { pick("cbxCategorySelect", QStringLiteral("技術要素")); }),
+        {"select/all", Menu, select({"rgpAllItem3"}), [] { click("Button8"); }},
+        {"select/major", Menu, select({"rgpExamCateItem3"}, [] { pick("cbxCategorySelect", QStringLiteral("技術要素")); }),
          [] { click("Button6"); }},
-        {"select/middle", select({"rgpCategoryItem3"}, [] { pick("cbxCategorySelect2", QStringLiteral("基礎理論")); }),
+        {"select/middle", Menu, select({"rgpCategoryItem3"}, [] { pick("cbxCategorySelect2", QStringLiteral("基礎理論")); }),
          [] { click("Button10"); }},
-        {"select/exam", select({"rgpExamItem3"}, [] { pick("cbxExamSelect2", QStringLiteral("2019年秋期基本情報")); }),
+        {"select/exam", Menu, select({"rgpExamItem3"}, [] { pick("cbxExamSelect2", QStringLiteral("2019年秋期基本情報")); }),
          [] { click("Button9"); }},
-        {"select/text", select({"rgpQuestCharItem3"}, [] { find<QLineEdit>("edtQuestChar")->setText(QStringLiteral("の")); }),
+        {"select/text", Menu, select({"rgpQuestCharItem3"}, [] { find<QLineEdit>("edtQuestChar")->setText(QStringLiteral("の")); }),
          [] { click("Button19"); }},
-        {"select/random", select({"rgpAllM1Item0", "rgpRandItem3"}), [] { click("Button31"); }},
-        {"select/wrong-by-day", select({"rgpMistakeItem5"}), [] { click("Button7"); }},
-        {"select/rate-band", select({"rgpCRateItem3"}), [] { click("Button18"); }},
-        {"select/count", select({"rgpCorMItem0", "rgpCountItem7"}), [] { click("Button14"); }},
-        {"next",
+        {"select/random", Menu, select({"rgpAllM1Item0", "rgpRandItem3"}), [] { click("Button31"); }},
+        {"select/wrong-by-day", Menu, select({"rgpMistakeItem5"}), [] { click("Button7"); }},
+        {"select/rate-band", Menu, select({"rgpCRateItem3"}), [] { click("Button18"); }},
+        {"select/count", Menu, select({"rgpCorMItem0", "rgpCountItem7"}), [] { click("Button14"); }},
+        {"next", Answering,
          [] {
              if (!find<QPushButton>("Button2")->isEnabled()) {
                  choose("rgpAllItem3");
@@ -192,10 +221,10 @@ std::vector<Operation> operations()
              }
          },
          [] { click("Button2"); }},
-        {"points/all", select({"rgpPointAllItem3"}), [] { click("btnPointAll"); }},
-        {"export/history", [] { g_dialogs.savePath = QDir(g_folder).filePath(QStringLiteral("history.csv")); },
+        {"points/all", Points, select({"rgpPointAllItem3"}), [] { click("btnPointAll"); }},
+        {"export/history", History, [] { g_dialogs.savePath = QDir(g_folder).filePath(QStringLiteral("history.csv")); },
          [] { click("Button30"); }},
-        {"export/points",
+        {"export/points", Points,
          [] {
              g_dialogs.savePath = QDir(g_folder).filePath(QStringLiteral("points.csv"));
              choose("rgpPointAllItem3");
@@ -276,7 +305,7 @@ int main(int argc, char *argv[])
         ->Unit(benchmark::kMillisecond);
     for (const Operation &op : operations()) {
         benchmark::RegisterBenchmark(("op/" + op.name).c_str(),
-                                     [op](benchmark::State &s) { measure(s, op.name, op.prepare, op.run); })
+                                     [op](benchmark::State &s) { measure(s, op); })
             ->Unit(benchmark::kMillisecond)
             ->Iterations(op.name.rfind("export", 0) == 0 ? 3 : 20);
         benchmark::RegisterBenchmark(("floor/" + op.name).c_str(), [name = op.name](benchmark::State &s) { floorOf(s, name); })

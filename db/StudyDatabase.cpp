@@ -111,9 +111,21 @@ QByteArray RawRow::columnName(int column) const
     return QByteArray(sqlite3_column_name(m_statement, column));
 }
 
-bool RawRow::isNull(int column) const
+RawRow::Type RawRow::type(int column) const
 {
-    return sqlite3_column_type(m_statement, column) == SQLITE_NULL;
+    switch (sqlite3_column_type(m_statement, column)) {
+    case SQLITE_NULL:
+        return Type::Null;
+    case SQLITE_INTEGER:
+        return Type::Integer;
+    default:
+        return Type::Other;
+    }
+}
+
+qint64 RawRow::integer(int column) const
+{
+    return sqlite3_column_int64(m_statement, column);
 }
 
 QByteArrayView RawRow::text(int column) const

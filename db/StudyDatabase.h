@@ -20,7 +20,9 @@ public:
     explicit RawRow(sqlite3_stmt *statement) : m_statement(statement) {}
     int columnCount() const;
     QByteArray columnName(int column) const;
-    bool isNull(int column) const;
+    enum class Type { Null, Integer, Other };
+    Type type(int column) const;
+    qint64 integer(int column) const;
     QByteArrayView text(int column) const;
 
 private:

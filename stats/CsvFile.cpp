@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QSaveFile>
 #include <algorithm>
+#include <charconv>
 #include <cerrno>
 #include <cstring>
 #include <iconv.h>
@@ -30,7 +31,7 @@ int utf8Length(unsigned char lead)
 
 // Unbuffered, so that a short write (a full disk) shows as one: the buffered save file
 // commits a truncated file as if nothing had happened.
-void writeFile(const QString &path, const QByteArray &bytes)
+void writeFile(const QString &path, QByteArrayView bytes)
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
@@ -137,8 +138,8 @@ void exportTable(TableSet &table, const QString &header, const QVector<Column> &
 {
     // Written in CP932 as it goes: ASCII is the same in both, and the Japanese values of a history
     // (exams, categories, keywords, marks) repeat, so each distinct one is converted once.
-    QByteArray out = toCp932(header) + "\r\n";
-    out.reserve(qsizetype(table.recordCount()) * 130 + out.size());
+    std::string out = (toCp932(header) + "\r\n").toStdString();
+    out.reserve(size_t(table.recordCount()) * 130 + out.size());
     QHash<QByteArray, QByteArray> encoded, dates;
     const auto append = [&](QByteArrayView utf8) {
         const bool quoted = needsQuotes(utf8);
@@ -150,21 +151,17 @@ void exportTable(TableSet &table, const QString &header, const QVector<Column> &
             bytes = *it;
         }
         if (!quoted) {
-            out.append(bytes);
+            out.append(bytes.data(), size_t(bytes.size()));
             return;
         }
         // No byte of a CP932 double-byte character is a double quote, so doubling stays exact.
-        out.append('"');
-        if (bytes.contains('"')) {
-            for (const char c : bytes) {
-                if (c == '"')
-                    out.append('"');
-                out.append(c);
-            }
-        } else {
-            out.append(bytes);
+        out.push_back('"');
+        for (const char c : bytes) {
+            if (c == '"')
+                out.push_back('"');
+            out.push_back(c);
         }
-        out.append('"');
+        out.push_back('"');
     };
     const auto date = [&](QByteArrayView stored) {
         const QByteArray key = QByteArray::fromRawData(stored.data(), stored.size());
@@ -177,16 +174,19 @@ void exportTable(TableSet &table, const QString &header, const QVector<Column> &
     // that without the hour's leading zero.
     const QByteArray sample = LocaleText::valueText(QStringLiteral("07:05:09"), LocaleText::Kind::Time).toUtf8();
     const bool asStored = sample == "07:05:09", dropZero = sample == "7:05:09";
-    const auto appendTime = [&](QByteArray &to, QByteArrayView stored) {
+    const auto appendTime = [&](std::string &to, QByteArrayView stored) {
         const bool plain = stored.size() == 8 && stored[2] == ':' && stored[5] == ':';
-        if (plain && asStored)
-            to.append(stored);
-        else if (plain && dropZero)
-            to.append(stored[0] == '0' ? stored.sliced(1) : stored);
-        else
-            to.append(LocaleText::valueText(QString::fromUtf8(stored), LocaleText::Kind::Time).toUtf8());
+        if (plain && dropZero && stored[0] == '0')
+            stored = stored.sliced(1);
+        if (!plain || (!asStored && !dropZero)) {
+            const QByteArray text = LocaleText::valueText(QString::fromUtf8(stored), LocaleText::Kind::Time).toUtf8();
+            to.append(text.constData(), size_t(text.size()));
+        } else {
+            to.append(stored.data(), size_t(stored.size()));
+        }
     };
-    QByteArray moment;
+    const auto view = [](const std::string &text) { return QByteArrayView(text.data(), qsizetype(text.size())); };
+    std::string moment;
     QVector<int> sources;
     table.scan([&](const RawRow &row) {
         if (sources.isEmpty())
@@ -199,11 +199,17 @@ void exportTable(TableSet &table, const QString &header, const QVector<Column> &
             }
         for (int i = 0; i < columns.size(); ++i) {
             if (i > 0)
-                out.append(',');
+                out.push_back(',');
             const int source = sources[i];
-            if (source < 0 || row.isNull(source))
+            const RawRow::Type type = source < 0 ? RawRow::Type::Null : row.type(source);
+            if (type == RawRow::Type::Null)
                 continue;
-            const QByteArrayView stored = row.text(source);
+            // Whole numbers written here as the engine would write them, without its copy.
+            char digits[24];
+            const QByteArrayView stored =
+                type == RawRow::Type::Integer
+                    ? QByteArrayView(digits, std::to_chars(digits, digits + sizeof digits, row.integer(source)).ptr - digits)
+                    : row.text(source);
             switch (columns[i].kind) {
             case LocaleText::Kind::Date:
                 append(date(stored));
@@ -211,24 +217,26 @@ void exportTable(TableSet &table, const QString &header, const QVector<Column> &
             case LocaleText::Kind::Time:
                 moment.clear();
                 appendTime(moment, stored);
-                append(moment);
+                append(view(moment));
                 break;
-            case LocaleText::Kind::DateTime:
+            case LocaleText::Kind::DateTime: {
                 // "yyyy-MM-dd HH:mm:ss"; a moment at midnight is written as its date alone.
-                moment = date(stored.first(qMin<qsizetype>(10, stored.size())));
+                const QByteArray day = date(stored.first(qMin<qsizetype>(10, stored.size())));
+                moment.assign(day.constData(), size_t(day.size()));
                 if (stored.size() > 11 && stored.sliced(11) != "00:00:00") {
-                    moment.append(' ');
+                    moment.push_back(' ');
                     appendTime(moment, stored.sliced(11));
                 }
-                append(moment);
+                append(view(moment));
                 break;
+            }
             default:
                 append(stored);
             }
         }
         out.append("\r\n");
     });
-    writeFile(path, out);
+    writeFile(path, QByteArrayView(out.data(), qsizetype(out.size())));
 }
 
 }  // namespace CsvFile
