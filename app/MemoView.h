@@ -2,9 +2,10 @@
 
 #include <QPlainTextEdit>
 
-// A read-only memo of a stored text. It lays its text out when it is on screen: a selection made
-// on the menu tab changes the memos of tabs that are not shown, and laying out a long question
-// costs more than finding it.
+// A read-only memo of a stored text. It lays its text out only when the text can be seen: a
+// selection made on the menu tab changes the memos of tabs that are not shown, an answer's
+// explanation stays in its background colour until the question is answered, and laying out a
+// long text costs more than finding it.
 class MemoView : public QPlainTextEdit {
     Q_OBJECT
     Q_PROPERTY(QString text READ text WRITE setText USER true)
@@ -15,8 +16,11 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
+    void present();
+
     QString m_text;
-    bool m_pending = false;
+    bool m_stale = false;  // the document does not hold m_text
 };

@@ -98,6 +98,7 @@ private slots:
         tabs->setCurrentWidget(answerTab);
         QCOMPARE(memo("dbmQuest_state"), stored("QUEST_STATE", 101).toString());
         QVERIFY(!figure().isNull());
+        QVERIFY(memo("dbmExplain_state").isEmpty());  // not laid out while it cannot be seen
         answerWith(QStringLiteral("ア"));
         QCOMPARE(memo("dbmExplain_state"), stored("EXPLAIN_STATE", 101).toString());
         QVERIFY(!child<FigureView>(f->window(), "dbiExpain_fig")->pixmap().isNull());
