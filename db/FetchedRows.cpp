@@ -1,5 +1,6 @@
 #include "db/FetchedRows.h"
 
+#include <algorithm>
 #include <cstring>
 #include <sqlite3.h>
 
@@ -29,8 +30,7 @@ void FetchedRows::append(sqlite3_stmt *statement)
             const void *bytes = cell.type == SQLITE_TEXT ? static_cast<const void *>(sqlite3_column_text(statement, i))
                                                          : sqlite3_column_blob(statement, i);
             cell.size = quint32(sqlite3_column_bytes(statement, i));
-            cell.payload = quint64(m_bytes.size());
-            m_bytes.append(static_cast<const char *>(bytes), cell.size);
+            cell.payload = quint64(reinterpret_cast<quintptr>(keep(bytes, cell.size)));
             break;
         }
         default:
@@ -40,12 +40,31 @@ void FetchedRows::append(sqlite3_stmt *statement)
     }
 }
 
+// Blocks of a fixed size, reused by the allocator from one set to the next, instead of one buffer
+// that is copied each time it grows.
+const char *FetchedRows::keep(const void *bytes, size_t size)
+{
+    constexpr size_t blockSize = 64 * 1024;
+    if (size > m_room || !m_free) {
+        const size_t wanted = std::max(size, blockSize);
+        m_blocks.push_back(std::make_unique_for_overwrite<char[]>(wanted));
+        m_free = m_blocks.back().get();
+        m_room = wanted;
+    }
+    char *at = m_free;
+    if (size > 0)
+        std::memcpy(at, bytes, size);
+    m_free += size;
+    m_room -= size;
+    return at;
+}
+
 QVariant FetchedRows::value(int row, int column) const
 {
     if (row < 0 || row >= count() || column < 0 || column >= m_columns.size())
         return {};
     const Cell &cell = m_cells[size_t(row) * size_t(m_columns.size()) + size_t(column)];
-    const char *bytes = m_bytes.data() + cell.payload;
+    const char *bytes = reinterpret_cast<const char *>(quintptr(cell.payload));
     switch (cell.type) {
     case SQLITE_INTEGER:
         return QVariant(qint64(cell.payload));

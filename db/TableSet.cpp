@@ -72,8 +72,8 @@ void TableSet::appendRowId(qint64 rowId)
 
 const TableSet::Page &TableSet::page(int number) const
 {
-    if (const auto it = m_pages.constFind(number); it != m_pages.constEnd())
-        return *it;
+    if (const auto it = m_pages.find(number); it != m_pages.end())
+        return it->second;
     const int first = number * pageRows;
     const int last = qMin(recordCount(), first + pageRows) - 1;
     Page page;
@@ -88,14 +88,14 @@ const TableSet::Page &TableSet::page(int number) const
             page.fetched[row - first] = i;
     }
     if (m_pageOrder.size() >= pagesKept)
-        m_pages.remove(m_pageOrder.takeFirst());
+        m_pages.erase(m_pageOrder.takeFirst());
     m_pageOrder.append(number);
-    return *m_pages.insert(number, std::move(page));
+    return m_pages.insert_or_assign(number, std::move(page)).first->second;
 }
 
 void TableSet::forgetPage(int number) const
 {
-    m_pages.remove(number);
+    m_pages.erase(number);
     m_pageOrder.removeOne(number);
 }
 

@@ -3,8 +3,8 @@
 #include "db/RowSet.h"
 #include "db/StudyDatabase.h"
 
-#include <QHash>
 #include <QList>
+#include <unordered_map>
 
 // A table component: every row of one table in the order appended. Only the rowids are held; rows
 // are read a page at a time when shown, so a history of a million answers opens at once. Rows are
@@ -50,6 +50,6 @@ private:
     qint64 m_firstRowId = 1;
     qint64 m_count = 0;
     QVector<qint64> m_rowIds;
-    mutable QHash<int, Page> m_pages;
+    mutable std::unordered_map<int, Page> m_pages;
     mutable QList<int> m_pageOrder;
 };

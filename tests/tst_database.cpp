@@ -204,22 +204,28 @@ private slots:
         m_db->execute(QStringLiteral("INSERT INTO kinds VALUES (-7, 2.5, '問題 \"ア\"', x'00ff10', 3, 'x'), "
                                      "(9007199254740993, 1e300, '', x'', 1.25, 4), "
                                      "(NULL, NULL, NULL, NULL, NULL, NULL), (0, -0.1, '0', 'text in blob', '12', 2.0)"));
-        const QString statement = QStringLiteral("SELECT *, i * 2 AS \"twice\", :bound AS bound, :real AS real FROM kinds");
         const Bindings bindings{{QStringLiteral("bound"), QStringLiteral("値")}, {QStringLiteral("real"), 2004103.0}};
-        QuerySet set(*m_db, QStringLiteral("set"), statement);
-        set.replaceStatement(statement, bindings);
-        set.open();
-        QSqlQuery driver = m_db->run(statement, bindings);
-        int row = 0;
-        for (; driver.next(); ++row)
-            for (int c = 0; c < driver.record().count(); ++c) {
-                const QVariant expected = driver.value(c);
-                const QVariant actual = set.value(row, driver.record().fieldName(c));
-                QCOMPARE(actual.metaType(), expected.metaType());
-                QCOMPARE(actual.isNull(), expected.isNull());
-                QCOMPARE(actual, expected);
-            }
-        QCOMPARE(set.recordCount(), row);
+        const QString statements[] = {QStringLiteral("SELECT *, i * 2 AS \"twice\", :bound AS bound, :real AS real FROM kinds"),
+                                      QStringLiteral("SELECT '' AS t, x'' AS b, :bound AS bound")};
+        QuerySet set(*m_db, QStringLiteral("set"), QString());
+        for (const QString &statement : statements) {
+            set.replaceStatement(statement, bindings);
+            set.open();
+            QSqlQuery driver = m_db->run(statement, bindings);
+            int row = 0;
+            for (; driver.next(); ++row)
+                for (int c = 0; c < driver.record().count(); ++c) {
+                    const QVariant expected = driver.value(c);
+                    const QVariant actual = set.value(row, driver.record().fieldName(c));
+                    QCOMPARE(actual.metaType(), expected.metaType());
+                    QCOMPARE(actual.isNull(), expected.isNull());
+                    QCOMPARE(actual, expected);
+                    if (expected.typeId() == QMetaType::QString)
+                        QCOMPARE(actual.toString().isNull(), expected.toString().isNull());
+                }
+            QCOMPARE(set.recordCount(), row);
+        }
+        set.issue(statements[0], bindings);
         QCOMPARE(set.columnCount(), 9);
         QCOMPARE(set.headerData(6, Qt::Horizontal).toString(), QStringLiteral("twice"));
     }
