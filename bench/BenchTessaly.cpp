@@ -92,11 +92,11 @@ void pick(const char *combo, const QString &text)
 }
 
 // Each operation runs on the tab that holds its button, as the learner uses it.
-enum Tab { Menu = 0, Answering = 1, History = 3, Points = 7 };
+constexpr const char *Menu = "TabSheet1", *Answering = "TabSheet2", *History = "TabSheet4", *Points = "TabSheet5";
 
 struct Operation {
     std::string name;
-    Tab tab;
+    const char *tab;
     std::function<void()> prepare;
     std::function<void()> run;
 };
@@ -109,7 +109,7 @@ void measure(benchmark::State &state, const Operation &op)
     std::vector<std::string> trace;
     for (auto _ : state) {
         state.PauseTiming();
-        find<QTabWidget>("PageControl1")->setCurrentIndex(op.tab);
+        find<QTabWidget>("PageControl1")->setCurrentWidget(find<QWidget>(op.tab));
         if (op.prepare)
             op.prepare();
         QCoreApplication::processEvents();

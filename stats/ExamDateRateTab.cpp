@@ -58,8 +58,7 @@ ExamDateRateTab::ExamDateRateTab(QuerySet &examRates, QuerySet &dateRates, QWidg
         view->setItemDelegate(new RowBackgroundDelegate(RateBands::rowBand(*set, QString::fromLatin1(field)), false, view));
     }
     buildChart();
-    connect(&dateRates, &QAbstractItemModel::modelReset, this, &ExamDateRateTab::showDates);
-    showDates();
+    connect(&dateRates, &QAbstractItemModel::modelReset, this, &ExamDateRateTab::datesChanged);
 }
 
 ExamDateRateTab::~ExamDateRateTab() = default;
@@ -108,9 +107,26 @@ void ExamDateRateTab::buildChart()
         label->raise();
 }
 
+// Two years of days make a chart that costs more to lay out than an answer: it follows the set
+// when it can be seen, not after every answer on another tab.
+void ExamDateRateTab::datesChanged()
+{
+    m_datesStale = true;
+    if (isVisible())
+        showDates();
+}
+
+void ExamDateRateTab::showEvent(QShowEvent *event)
+{
+    if (m_datesStale)
+        showDates();
+    QWidget::showEvent(event);
+}
+
 // Points sorted by date, placed by their day number, so that days without answers leave gaps.
 void ExamDateRateTab::showDates()
 {
+    m_datesStale = false;
     std::map<qint64, std::pair<double, double>> byDay;
     for (int row = 0; row < m_dates.recordCount(); ++row) {
         const QDate date = QDate::fromString(m_dates.value(row, QStringLiteral("study_date")).toString(), Qt::ISODate);

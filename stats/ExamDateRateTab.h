@@ -19,8 +19,12 @@ public:
     ExamDateRateTab(QuerySet &examRates, QuerySet &dateRates, QWidget *parent = nullptr);
     ~ExamDateRateTab() override;
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
     void buildChart();
+    void datesChanged();
     void showDates();
 
     std::unique_ptr<Ui::ExamDateRateTab> ui;
@@ -28,4 +32,6 @@ private:
     QValueAxis *m_dateAxis = nullptr;
     QLineSeries *Series2 = nullptr;
     QLineSeries *Series4 = nullptr;
+    // The chart has not followed the per-date set yet: it does when the tab is shown.
+    bool m_datesStale = true;
 };

@@ -254,9 +254,13 @@ private slots:
         QCOMPARE(child<QTabWidget>(f->window(), "PageControl1")->currentIndex(), 0);
     }
 
+    // Each chart as it is seen on its tab.
     void chartsFollowTheirStatements()
     {
         f->openWindow();
+        f->window().show();
+        auto *tabs = child<QTabWidget>(f->window(), "PageControl1");
+        tabs->setCurrentIndex(6);
         QVERIFY(series(f->window(), "DBChart1", "Series3")->points().isEmpty());
         QVERIFY(series(f->window(), "DBChart2", "Series2")->points().isEmpty());
         const QList<QPointF> pass = series(f->window(), "DBChart1", "Series1")->points();
@@ -265,12 +269,22 @@ private slots:
         QCOMPARE(pass.last(), QPointF(70, 24));
 
         openWithHistory();
+        f->window().show();
+        tabs = child<QTabWidget>(f->window(), "PageControl1");
+        tabs->setCurrentIndex(6);
         QCOMPARE(series(f->window(), "DBChart1", "Series3")->points(), (QList<QPointF>{{40, 1}, {67, 9}}));
         // Inserted out of order, plotted by date, with the gap of the days between.
         const QList<QPointF> rates = series(f->window(), "DBChart2", "Series2")->points();
         const double day0 = QDate(2026, 11, 28).toJulianDay();
         QCOMPARE(rates, (QList<QPointF>{{day0, 50}, {day0 + 3, 50}, {day0 + 12, 50}}));
         QCOMPARE(series(f->window(), "DBChart2", "Series4")->points().first().y(), 70.0);
+
+        // Answered on its own tab today: the chart takes the new day when it is seen again.
+        tabs->setCurrentIndex(1);
+        child<QComboBox>(f->window(), "cbxAns")->setCurrentText(QStringLiteral("ア"));
+        child<QPushButton>(f->window(), "Button1")->click();
+        tabs->setCurrentIndex(6);
+        QCOMPARE(series(f->window(), "DBChart2", "Series2")->points().last().x(), double(f->clock.now().date().toJulianDay()));
     }
 
     void chartGestures()
