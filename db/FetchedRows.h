@@ -1,17 +1,16 @@
 #pragma once
 
-#include <QByteArray>
-#include <memory>
 #include <QStringList>
 #include <QVariant>
+#include <memory>
 #include <vector>
 
 struct sqlite3_stmt;
 
 // The rows of one statement as the engine handed them over: numbers as they are, texts and blobs
-// side by side in blocks that never move. A value becomes a QVariant only when it is read, so a set of
-// thousands of questions costs little more than the engine's own pass over them. Values read the
-// same as through Qt's SQLite driver.
+// side by side in blocks that never move. A value becomes a QVariant only when it is read, so a
+// set of thousands of questions costs little more than the engine's own pass over them. Values
+// read the same as through Qt's SQLite driver.
 class FetchedRows {
 public:
     FetchedRows() = default;
