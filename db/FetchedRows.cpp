@@ -40,6 +40,14 @@ void FetchedRows::append(sqlite3_stmt *statement)
     }
 }
 
+void FetchedRows::dropRows()
+{
+    m_cells.clear();
+    m_blocks.clear();
+    m_free = nullptr;
+    m_room = 0;
+}
+
 // Blocks of a fixed size, reused by the allocator from one set to the next, instead of one buffer
 // that is copied each time it grows.
 const char *FetchedRows::keep(const void *bytes, size_t size)

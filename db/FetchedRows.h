@@ -20,6 +20,8 @@ public:
     explicit FetchedRows(sqlite3_stmt *statement);
     // The statement's current row.
     void append(sqlite3_stmt *statement);
+    // No rows; the same columns.
+    void dropRows();
 
     const QStringList &columns() const { return m_columns; }
     int count() const { return m_columns.isEmpty() ? 0 : int(m_cells.size() / size_t(m_columns.size())); }

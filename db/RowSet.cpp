@@ -7,7 +7,7 @@ int RowSet::rowCount(const QModelIndex &parent) const
 
 int RowSet::columnCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : int(m_columns.size());
+    return parent.isValid() ? 0 : int(columns().size());
 }
 
 QVariant RowSet::data(const QModelIndex &index, int role) const
@@ -19,8 +19,8 @@ QVariant RowSet::data(const QModelIndex &index, int role) const
 
 QVariant RowSet::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < m_columns.size())
-        return m_columns[section];
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < columns().size())
+        return columns()[section];
     return QAbstractTableModel::headerData(section, orientation, role);
 }
 
@@ -33,12 +33,12 @@ void RowSet::addLazyColumn(const QString &name, LazyColumn read)
 // Lazy columns are numbered after the selected ones.
 int RowSet::columnIndex(const QString &name) const
 {
-    for (int i = 0; i < m_columns.size(); ++i)
-        if (m_columns[i].compare(name, Qt::CaseInsensitive) == 0)
+    for (int i = 0; i < columns().size(); ++i)
+        if (columns()[i].compare(name, Qt::CaseInsensitive) == 0)
             return i;
     for (int i = 0; i < m_lazyNames.size(); ++i)
         if (m_lazyNames[i].compare(name, Qt::CaseInsensitive) == 0)
-            return int(m_columns.size()) + i;
+            return int(columns().size()) + i;
     return -1;
 }
 
@@ -47,8 +47,8 @@ QVariant RowSet::value(int row, const QString &column) const
     const int col = columnIndex(column);
     if (row < 0 || row >= recordCount() || col < 0)
         return {};
-    if (col >= m_columns.size())
-        return m_lazyColumns[col - m_columns.size()](*this, row);
+    if (col >= columns().size())
+        return m_lazyColumns[col - columns().size()](*this, row);
     return cell(row, col);
 }
 
@@ -64,7 +64,6 @@ void RowSet::setCurrentRow(int row)
 void RowSet::replaceRows(FetchedRows rows)
 {
     beginResetModel();
-    m_columns = rows.columns();
     m_rows = std::move(rows);
     m_open = true;
     m_current = recordCount() > 0 ? 0 : -1;
@@ -83,7 +82,7 @@ void RowSet::rowChanged(int row)
 void RowSet::clearRows()
 {
     beginResetModel();
-    m_rows = FetchedRows();
+    m_rows.dropRows();
     m_open = false;
     m_current = -1;
     endResetModel();

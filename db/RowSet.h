@@ -46,12 +46,13 @@ protected:
     virtual QVariant cell(int row, int column) const { return m_rows.value(row, column); }
     // A row's values changed in place: grids repaint it, bound edits refresh when it is current.
     void rowChanged(int row);
-    // The rows' columns are the set's columns from now on.
+    // The rows' columns are the set's columns from now on; a closed set keeps them.
     void replaceRows(FetchedRows rows);
     void clearRows();
 
 private:
-    QStringList m_columns;
+    const QStringList &columns() const { return m_rows.columns(); }
+
     QStringList m_lazyNames;
     QVector<LazyColumn> m_lazyColumns;
     FetchedRows m_rows;
