@@ -57,6 +57,7 @@ AnswerTab::AnswerTab(CurrentSet &set, AnswerRecorder &recorder, Dialogs &dialogs
         w->setPalette(p);
     }
     ResetAnswerPanel();
+    followCurrentQuestion();
 
     connect(ui->Button1, &QPushButton::clicked, this, &AnswerTab::Button1Click);
     connect(ui->Button2, &QPushButton::clicked, this, &AnswerTab::Button2Click);
@@ -66,6 +67,7 @@ AnswerTab::AnswerTab(CurrentSet &set, AnswerRecorder &recorder, Dialogs &dialogs
     connect(ui->Button11, &QPushButton::clicked, this, &AnswerTab::Button11Click);
     connect(ui->Button12, &QPushButton::clicked, this, &AnswerTab::Button12Click);
     connect(&set, &CurrentSet::selectionStarted, this, &AnswerTab::selectionStarted);
+    connect(&set.questions(), &RowSet::currentRowChanged, this, &AnswerTab::followCurrentQuestion);
     connect(&set, &CurrentSet::singleQuestionShown, this, [this] { ui->Button2->setEnabled(false); });
     connect(&set, &CurrentSet::positionChanged, this,
             [this](int position) { ui->edtSnow->setText(QString::number(position)); });
@@ -88,8 +90,8 @@ void AnswerTab::ResetAnswerPanel()
     setTextColor(ui->dbmExplain_state, window);
     setTextColor(ui->dbmPoint, window);
     ui->dbiExpain_fig->hide();
-    ui->Button1->setEnabled(true);
-    ui->cbxAns->setEnabled(true);
+    ui->Button1->setEnabled(hasQuestion());
+    ui->cbxAns->setEnabled(hasQuestion());
     ui->cbxAns->setCurrentIndex(-1);
     setTextColor(ui->dbeCorrect, window);
     ui->edtHantei->clear();
@@ -144,7 +146,33 @@ void AnswerTab::Button12Click()
 void AnswerTab::reopenQuestion()
 {
     ResetAnswerPanel();
-    ui->Button2->setEnabled(true);
+    ui->Button2->setEnabled(hasQuestion());
+}
+
+bool AnswerTab::hasQuestion() const
+{
+    return m_set.questions().currentRow() >= 0;
+}
+
+// An empty or closed set has no question to answer, mark, time or move through; a set that gets
+// one again starts unanswered.
+void AnswerTab::followCurrentQuestion()
+{
+    const bool present = hasQuestion();
+    const bool appeared = present && !m_hadQuestion;
+    m_hadQuestion = present;
+    if (appeared)
+        reopenQuestion();
+    for (QWidget *control : std::initializer_list<QWidget *>{ui->Button3, ui->Button4, ui->Button5, ui->Button11,
+                                                            ui->Button12})
+        control->setEnabled(present);
+    if (present)
+        return;
+    m_timer->stop();
+    ui->Button1->setEnabled(false);
+    ui->Button2->setEnabled(false);
+    ui->cbxAns->setEnabled(false);
+    ui->cbxAns->setCurrentIndex(-1);
 }
 
 void AnswerTab::tabChanged()

@@ -47,6 +47,8 @@ public slots:
 
 private:
     void setTextColor(QWidget *widget, const QColor &color);
+    bool hasQuestion() const;
+    void followCurrentQuestion();
     void selectionStarted(int recordCount);
 
     std::unique_ptr<Ui::AnswerTab> ui;
@@ -56,4 +58,5 @@ private:
     RowBinder m_binder;
     AnswerTimer *m_timer;
     std::function<void()> m_afterAnswer;
+    bool m_hadQuestion = false;
 };

@@ -29,7 +29,7 @@ void AnswerTimer::setColor(const QColor &color)
 void AnswerTimer::start()
 {
     setColor(green);
-    m_startedAt = m_clock.now();
+    m_startedMs = m_clock.steadyMs();
     Timer1.start();
 }
 
@@ -41,7 +41,7 @@ void AnswerTimer::stop()
 void AnswerTimer::Timer1Timer()
 {
     // Whole days drop out, so the display wraps after 24 hours; fractions of a second are cut off.
-    const qint64 elapsedMs = m_startedAt.msecsTo(m_clock.now());
+    const qint64 elapsedMs = m_clock.steadyMs() - m_startedMs;
     const QTime elapsed = QTime(0, 0).addMSecs(int(((elapsedMs % 86400000) + 86400000) % 86400000));
     m_display->setText(elapsed.toString(QStringLiteral("HH:mm:ss")));
     // As the usage tab says: orange from 00:01:30; it stays orange until the next start.

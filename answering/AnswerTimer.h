@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QDateTime>
 #include <QObject>
 #include <QTimer>
 
@@ -27,5 +26,5 @@ private:
     QLineEdit *m_display;
     const Clock &m_clock;
     QTimer Timer1;
-    QDateTime m_startedAt;
+    qint64 m_startedMs = 0;
 };

@@ -1,11 +1,72 @@
 #include "app/Dialogs.h"
 
+#include <QApplication>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QProgressDialog>
 
 namespace {
+
 const QString title = QStringLiteral("Tessaly");
-}
+
+// Appears once the work has lasted half a second, keeps the window painted, and blocks every
+// other input to it meanwhile, so nothing else starts in the middle of the work.
+class DialogProgress : public Progress {
+public:
+    DialogProgress(QWidget *parent, const QString &label, bool cancellable)
+        : m_parent(parent), m_label(label), m_cancellable(cancellable)
+    {
+        m_started.start();
+        m_sinceUpdate.start();
+    }
+
+    bool advance(qint64 done, qint64 total) override
+    {
+        // A few updates a second are plenty; each one lets the window paint.
+        if (m_sinceUpdate.elapsed() < 50)
+            return !cancelled();
+        m_sinceUpdate.restart();
+        if (!m_dialog && m_started.elapsed() >= 500)
+            show();
+        if (m_dialog) {
+            // Counts of a million rows and more: shown in per mille.
+            m_dialog->setMaximum(total > 0 ? 1000 : 0);
+            m_dialog->setValue(total > 0 ? int(done * 1000 / total) : 0);
+        }
+        // Until the dialog stands in front, no click may start other work in the middle of this one.
+        QApplication::processEvents(m_dialog ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
+        return !cancelled();
+    }
+
+private:
+    bool cancelled() const { return m_dialog && m_dialog->wasCanceled(); }
+
+    // Modal, so that nothing else starts in the middle of the work.
+    void show()
+    {
+        m_dialog = std::make_unique<QProgressDialog>(m_label, m_cancellable ? QStringLiteral("キャンセル") : QString(), 0, 0,
+                                                     m_parent);
+        m_dialog->setObjectName(QStringLiteral("dlgProgress"));
+        m_dialog->setWindowTitle(title);
+        m_dialog->setWindowModality(Qt::ApplicationModal);
+        m_dialog->setAutoReset(false);
+        m_dialog->setAutoClose(false);
+        m_dialog->setMinimumDuration(0);
+        if (!m_cancellable)
+            m_dialog->setCancelButton(nullptr);
+        m_dialog->show();
+    }
+
+    QWidget *m_parent;
+    QString m_label;
+    bool m_cancellable;
+    std::unique_ptr<QProgressDialog> m_dialog;
+    QElapsedTimer m_started;
+    QElapsedTimer m_sinceUpdate;
+};
+
+}  // namespace
 
 WidgetDialogs::WidgetDialogs(QWidget *parent) : m_parent(parent) {}
 
@@ -37,4 +98,9 @@ QString WidgetDialogs::saveFileName()
     const QString chosen = m_saveDialog->selectedFiles().constFirst();
     m_saveDialog->selectFile(chosen);
     return chosen;
+}
+
+std::unique_ptr<Progress> WidgetDialogs::progress(const QString &label, bool cancellable)
+{
+    return std::make_unique<DialogProgress>(m_parent, label, cancellable);
 }

@@ -1,17 +1,28 @@
 #pragma once
 
+#include "db/Progress.h"
+
 #include <QString>
+#include <memory>
 
 class QFileDialog;
 class QWidget;
 
-// The program's three dialogs behind one interface, so that tests can answer them.
+// The program's dialogs behind one interface, so that tests can answer them.
 class Dialogs {
 public:
     virtual ~Dialogs() = default;
     virtual void message(const QString &text) = 0;  // a plain box with one OK button
     virtual void error(const QString &text) = 0;    // the error box
     virtual QString saveFileName() = 0;             // the shared CSV save dialog; empty when cancelled
+    // A progress dialog for long work, shown once the work has lasted half a second; with a cancel
+    // button when the work can stop.
+    virtual std::unique_ptr<Progress> progress(const QString &label, bool cancellable)
+    {
+        Q_UNUSED(label);
+        Q_UNUSED(cancellable);
+        return std::make_unique<SilentProgress>();
+    }
 };
 
 class WidgetDialogs : public Dialogs {
@@ -20,6 +31,7 @@ public:
     void message(const QString &text) override;
     void error(const QString &text) override;
     QString saveFileName() override;
+    std::unique_ptr<Progress> progress(const QString &label, bool cancellable) override;
 
 private:
     QWidget *m_parent;

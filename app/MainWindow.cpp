@@ -21,6 +21,8 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QLabel>
+#include <QStatusBar>
 #include <QProxyStyle>
 #include <QTabBar>
 #include <QTabWidget>
@@ -102,11 +104,14 @@ MainWindow::MainWindow(const QString &folder, const Clock &clock, Dialogs *dialo
     m_answerTab->setAfterAnswer([this] { afterAnswer(); });
     connect(m_listTab, &QuestionListTab::questionReopened, m_answerTab, &AnswerTab::reopenQuestion);
     connect(&m_currentSet, &CurrentSet::selectionStarted, m_menuTab, &MenuTab::showSelectionCount);
+    // The show buttons of the history, per-question and points tabs bring the question to the front.
+    connect(&m_currentSet, &CurrentSet::singleQuestionShown, this,
+            [this] { PageControl1->setCurrentWidget(m_answerTab); });
     connect(PageControl1, &QTabWidget::currentChanged, this, &MainWindow::PageControl1Change);
 
     // A session that ends may quit the application without closing the window first.
     connect(qApp, &QCoreApplication::aboutToQuit, this, &MainWindow::FormClose);
-    guarded(m_dialogs, [&] { FormCreate(folder); });
+    FormCreate(folder);
 }
 
 MainWindow::~MainWindow() = default;
@@ -114,8 +119,32 @@ MainWindow::~MainWindow() = default;
 // Start-up, in its fixed order; a failing step ends it and the window shows what was filled.
 void MainWindow::FormCreate(const QString &folder)
 {
-    m_db.open(QDir(folder).filePath(StudyDatabase::fileName()));
-    Schema::upgrade(m_db);
+    const QString path = QDir(folder).filePath(StudyDatabase::fileName());
+    if (!guarded(m_dialogs, [&] {
+            m_db.open(path);
+            const auto progress = m_dialogs.progress(QStringLiteral("解答履歴から正解率の集計を作り直しています…"), false);
+            Schema::upgrade(m_db, *progress);
+        })) {
+        refuseStudy(path);
+        return;
+    }
+    guarded(m_dialogs, [this] { fillViews(); });
+}
+
+// Without a study database every tab but the usage tab would only fail: they are disabled, and the
+// window says why for as long as it is open.
+void MainWindow::refuseStudy(const QString &path)
+{
+    for (int i = 0; i < PageControl1->count(); ++i)
+        if (PageControl1->widget(i) != m_usageTab)
+            PageControl1->widget(i)->setEnabled(false);
+    auto *reason = new QLabel(QStringLiteral("学習データベース %1 を開けませんでした。").arg(QDir::toNativeSeparators(path)));
+    reason->setObjectName(QStringLiteral("lblUnusableDatabase"));
+    statusBar()->addWidget(reason);
+}
+
+void MainWindow::fillViews()
+{
     tblAnsRecord.open();
     tblProgSCount.open();
     m_currentSet.questions().open();

@@ -39,6 +39,8 @@ protected:
 
 private:
     void FormCreate(const QString &folder);
+    void refuseStudy(const QString &path);
+    void fillViews();
     void afterAnswer();
     void FormClose();
 

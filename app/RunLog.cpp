@@ -8,8 +8,8 @@ RunLog::RunLog(TableSet &runs, const Clock &clock) : tblProgSCount(runs), m_cloc
 
 void RunLog::start()
 {
-    m_start = m_clock.now();
-    m_rowId = tblProgSCount.insert({{QStringLiteral("START_DATE_TIME"), StoredTime::dateTime(m_start)}});
+    m_startMs = m_clock.steadyMs();
+    m_rowId = tblProgSCount.insert({{QStringLiteral("START_DATE_TIME"), StoredTime::dateTime(m_clock.now())}});
     tblProgSCount.fetchAppended();
     tblProgSCount.last();
 }
@@ -22,7 +22,7 @@ void RunLog::complete()
     m_rowId = -1;
     const QDateTime end = m_clock.now();
     // The whole duration in seconds, also past 24 hours, so the chart counts what was studied.
-    const qint64 seconds = qMax<qint64>(0, m_start.msecsTo(end) / 1000);
+    const qint64 seconds = (m_clock.steadyMs() - m_startMs) / 1000;
     tblProgSCount.update(rowId, {{QStringLiteral("END_DATE_TIME"), StoredTime::dateTime(end)},
                                  {QStringLiteral("STUDY_TIME"), StoredTime::timeOfDay(QTime(0, 0).addSecs(int(seconds % 86400)))},
                                  {QStringLiteral("STUDY_DATE"), StoredTime::date(end.date())},

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDateTime>
+#include <QtGlobal>
 
 class Clock;
 class TableSet;
@@ -18,6 +18,6 @@ public:
 private:
     TableSet &tblProgSCount;
     const Clock &m_clock;
-    QDateTime m_start;
+    qint64 m_startMs = 0;
     qint64 m_rowId = -1;
 };

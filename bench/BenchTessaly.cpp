@@ -155,7 +155,7 @@ void floorOf(benchmark::State &state, const std::string &name)
     sqlite3_busy_timeout(db, 5000);
     // Set up as the program sets up its own connection.
     sqlite3_exec(db,
-                 "PRAGMA synchronous=FULL; PRAGMA case_sensitive_like=ON; PRAGMA cache_size=-16384; "
+                 "PRAGMA synchronous=FULL; PRAGMA cache_size=-16384; "
                  "PRAGMA mmap_size=268435456",
                  nullptr, nullptr, nullptr);
     const std::vector<std::string> statements = g_statements[name];

@@ -1,7 +1,12 @@
 #include "db/Schema.h"
 
+#include "db/AppError.h"
+#include "db/Progress.h"
 #include "db/StudyDatabase.h"
 
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
 #include <QSqlQuery>
 #include <QStringList>
 
@@ -18,22 +23,86 @@ const QString questionColumns = QStringLiteral(
 const QString textColumns = QStringLiteral(
     "ID, EXAM_NAME, NUMBER, category_main, CATEGORY, category_number, KEYWORD, QUEST_STATE, ANSWER, CORRECT, "
     "EXPLAIN_STATE, POINT, HANTEI, CKMARK, STUDY_DATE");
+const QString historyColumns = QStringLiteral(
+    "EXAM_NAME, NUMBER, CATEGORY, category_number, category_main, KEYWORD, ANS, HANTEI, DATE_TIME, ID, MIS, "
+    "STUDY_DATE, ans_time");
+const QString runLogColumns = QStringLiteral("START_DATE_TIME, END_DATE_TIME, STUDY_TIME, STUDY_DATE, STUDY_SEC");
 
-// A file made before the figures moved to the end gets its question table rewritten once.
+QStringList columnsOf(StudyDatabase &db, const QString &table)
+{
+    QSqlQuery columns = db.run(QStringLiteral("SELECT name FROM pragma_table_info(:table) ORDER BY cid"),
+                               {{QStringLiteral("table"), table}});
+    QStringList names;
+    while (columns.next())
+        names << columns.value(0).toString().toUpper();
+    return names;
+}
+
+// What the program reads of each table; a file without it is not a study database, and is refused
+// before anything is written to it.
+void requireStudyTables(StudyDatabase &db)
+{
+    const struct {
+        QString table;
+        QString columns;
+    } required[] = {
+        {QStringLiteral("Qorvex"), textColumns + QStringLiteral(", QUEST_FIG, EXPLAIN_FIG")},
+        {QStringLiteral("qorvex:qvrecord"), historyColumns},
+        {QStringLiteral("qorvex:gcount"), runLogColumns},
+    };
+    const QString file = QFileInfo(db.filePath()).fileName();
+    for (const auto &r : required) {
+        const QStringList present = columnsOf(db, r.table);
+        if (present.isEmpty())
+            throw AppError(QStringLiteral("%1 は学習データベースではありません（表 %2 がありません）").arg(file, r.table));
+        for (const QString &column : r.columns.split(QStringLiteral(", ")))
+            if (!present.contains(column.toUpper()))
+                throw AppError(QStringLiteral("%1 は学習データベースではありません（表 %2 に列 %3 がありません）")
+                                   .arg(file, r.table, column));
+    }
+}
+
+// A file made before the figures moved to the end gets its question table rewritten once, after a
+// copy of the whole file is kept beside it. The learner's own indexes, triggers and views come
+// back as they were; a table with columns of the learner's own is left as it is, since its
+// definition could not be rebuilt without loss (the figures' place only saves reading time).
 void putFiguresLast(StudyDatabase &db)
 {
-    QSqlQuery columns = db.run(QStringLiteral("SELECT name FROM pragma_table_info('Qorvex') ORDER BY cid DESC LIMIT 2"));
-    QStringList last;
-    while (columns.next())
-        last << columns.value(0).toString().toUpper();
-    if (last == QStringList{QStringLiteral("EXPLAIN_FIG"), QStringLiteral("QUEST_FIG")})
+    const QStringList columns = columnsOf(db, QStringLiteral("Qorvex"));
+    if (columns.mid(columns.size() - 2) == QStringList{QStringLiteral("QUEST_FIG"), QStringLiteral("EXPLAIN_FIG")})
         return;
+    QStringList known = (textColumns + QStringLiteral(", QUEST_FIG, EXPLAIN_FIG")).toUpper().split(QStringLiteral(", "));
+    QStringList sorted = columns;
+    known.sort();
+    sorted.sort();
+    if (sorted != known)
+        return;
+
+    const QFileInfo file(db.filePath());
+    db.copyTo(file.dir().filePath(QStringLiteral("%1-before-upgrade-%2.%3")
+                                      .arg(file.completeBaseName(),
+                                           QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss")),
+                                           file.suffix())));
     StudyDatabase::Transaction transaction(db);
-    db.execute(QStringLiteral("DROP VIEW IF EXISTS \"qorvex:question\""));
+    // Indexes and triggers go with the table; views are set aside so that none stands in the way.
+    QSqlQuery kept = db.run(QStringLiteral(
+        "SELECT type, name, sql FROM sqlite_schema WHERE sql IS NOT NULL AND "
+        "((type IN ('index', 'trigger') AND tbl_name = 'Qorvex' COLLATE NOCASE) OR type = 'view') ORDER BY rowid"));
+    QStringList recreate;
+    while (kept.next()) {
+        recreate << kept.value(2).toString();
+        if (kept.value(0).toString() == QLatin1String("view"))
+            db.execute(QStringLiteral("DROP VIEW \"%1\"").arg(kept.value(1).toString().replace(QLatin1Char('"'), QStringLiteral("\"\""))));
+    }
     db.execute(QStringLiteral("CREATE TABLE \"qorvex:reordered\" (") + questionColumns + QStringLiteral(")"));
     db.execute(QStringLiteral("INSERT INTO \"qorvex:reordered\" SELECT %1, QUEST_FIG, EXPLAIN_FIG FROM Qorvex").arg(textColumns));
     db.execute(QStringLiteral("DROP TABLE Qorvex"));
+    // Only the table itself is renamed: the learner's triggers on other tables keep naming Qorvex.
+    db.execute(QStringLiteral("PRAGMA legacy_alter_table=ON"));
     db.execute(QStringLiteral("ALTER TABLE \"qorvex:reordered\" RENAME TO Qorvex"));
+    db.execute(QStringLiteral("PRAGMA legacy_alter_table=OFF"));
+    for (const QString &definition : std::as_const(recreate))
+        db.execute(definition);
     transaction.commit();
 }
 
@@ -128,9 +197,16 @@ bool rateTotalsAddUp(StudyDatabase &db)
     return true;
 }
 
-void rebuildRateTotals(StudyDatabase &db)
+void rebuildRateTotals(StudyDatabase &db, Progress &progress)
 {
+    int done = 0;
+    const qint64 steps = rateTotals().size();
+    StudyDatabase::Ticking ticking(db, [&] {
+        progress.advance(done, steps);
+        return true;
+    });
     for (const RateTotals &t : rateTotals()) {
+        progress.advance(done++, steps);
         const QString keys = t.keys.join(QLatin1Char(','));
         db.execute(QStringLiteral("DELETE FROM %1").arg(quoted(t.table)));
         db.execute(QStringLiteral("INSERT INTO %1 (%2, CNT, ANS, MIS) SELECT %2, count(*), count(ID), "
@@ -143,6 +219,7 @@ void rebuildRateTotals(StudyDatabase &db)
 
 void create(StudyDatabase &db)
 {
+    db.useWriteAheadLog();
     db.execute(QStringLiteral(
         "CREATE TABLE IF NOT EXISTS Qorvex (") + questionColumns + QStringLiteral(")"));
     // The column order is the order of the history CSV.
@@ -158,19 +235,24 @@ void create(StudyDatabase &db)
     createRateTotals(db);
 }
 
-void upgrade(StudyDatabase &db)
+void upgrade(StudyDatabase &db, Progress &progress)
 {
-    // A file without the question table is not a study database: the engine says so, and
-    // nothing is written into it.
-    db.execute(QStringLiteral("SELECT 1 FROM Qorvex LIMIT 0"));
+    requireStudyTables(db);
+    db.useWriteAheadLog();
     putFiguresLast(db);
     createQuestionView(db);
     createRateTotals(db);
     if (rateTotalsAddUp(db))
         return;
     StudyDatabase::Transaction transaction(db);
-    rebuildRateTotals(db);
+    rebuildRateTotals(db, progress);
     transaction.commit();
+}
+
+void upgrade(StudyDatabase &db)
+{
+    SilentProgress nobody;
+    upgrade(db, nobody);
 }
 
 }  // namespace Schema

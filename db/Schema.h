@@ -1,5 +1,6 @@
 #pragma once
 
+class Progress;
 class StudyDatabase;
 
 namespace Schema {
@@ -14,6 +15,10 @@ void create(StudyDatabase &db);
 //   (question, middle category, exam, answer date), kept up to date by triggers in the same
 //   transaction as each history row, rebuilt from the history when they do not add up to it, so
 //   every view shows what a grouping of the whole history gives.
+// A file that lacks the tables or columns the program reads is refused before anything is written
+// to it. Rebuilding the totals of a long history reports its progress.
+void upgrade(StudyDatabase &db, Progress &progress);
+// The same, with nobody watching.
 void upgrade(StudyDatabase &db);
 
 }  // namespace Schema

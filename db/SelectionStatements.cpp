@@ -71,9 +71,9 @@ BoundStatement byScope(Scope scope, const QString &value, int item)
         {QStringLiteral("category_main=:value"), byCategoryThenExam},
         {QStringLiteral("category=:value"), byExamThenNumber},
         {QStringLiteral("exam_name=:value"), QStringLiteral("id")},
-        // The text stays a pattern between two wildcards, so % and _ in it still match anything.
-        // LIKE ends a pattern at a NUL, which would widen the search; no question text holds one.
-        {QStringLiteral("quest_state like '%'||:value||'%' and instr(:value,char(0))=0"), byExamThenNumber},
+        // The text as typed, % and _ included, case kept. The engine's text functions end a text at a
+        // NUL, which would widen the search; no question text holds one.
+        {QStringLiteral("instr(quest_state,:value)>0 and instr(:value,char(0))=0"), byExamThenNumber},
     }};
     const ScopeForm &form = forms[static_cast<int>(scope)];
     return withStatus({form.condition}, item, form.order, {{QStringLiteral("value"), value}});

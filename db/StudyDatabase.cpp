@@ -10,6 +10,9 @@
 #include <QSqlError>
 #include <QUrl>
 #include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <sqlite3.h>
 #include <sys/stat.h>
 
@@ -59,11 +62,13 @@ void StudyDatabase::open(const QString &filePath, OpenMode mode)
     m_device = m_identified ? quint64(info.st_dev) : 0;
     m_inode = m_identified ? quint64(info.st_ino) : 0;
     try {
-        // The first statement is where a file that is not a database shows itself.
-        execute(QStringLiteral("PRAGMA journal_mode=WAL"));
+        // The first read is where a file that is not a database shows itself. Nothing is written
+        // here: a file is changed only once it is known to be a study database.
+        execute(QStringLiteral("SELECT count(*) FROM sqlite_schema"));
+        // A file the user may not write to opens for reading only: every answer would fail later.
+        if (sqlite3_db_readonly(engine(), "main") == 1)
+            throw AppError(QString::fromUtf8(sqlite3_errstr(SQLITE_READONLY)));
         execute(QStringLiteral("PRAGMA synchronous=FULL"));
-        // LIKE matches the search text as typed, without folding case.
-        execute(QStringLiteral("PRAGMA case_sensitive_like=ON"));
         // Statistics scan the same pages after every answer: keep them at hand instead of
         // reading them from the file again (16 MB of cache, the file mapped where it is read).
         execute(QStringLiteral("PRAGMA cache_size=-16384"));
@@ -71,6 +76,57 @@ void StudyDatabase::open(const QString &filePath, OpenMode mode)
     } catch (...) {
         db.close();
         throw;
+    }
+}
+
+void StudyDatabase::useWriteAheadLog()
+{
+    execute(QStringLiteral("PRAGMA journal_mode=WAL"));
+}
+
+void StudyDatabase::copyTo(const QString &target, const std::function<void(qint64, qint64)> &between)
+{
+    checkFileIdentity();
+    sqlite3 *source = engine();
+    const QString part = target + QStringLiteral(".part");
+    QFile::remove(part);
+    sqlite3 *copy = nullptr;
+    const auto closeCopy = [&] {
+        sqlite3_close_v2(copy);
+        copy = nullptr;
+    };
+    const auto fail = [&](const QString &message) {
+        closeCopy();
+        QFile::remove(part);
+        QFile::remove(part + QStringLiteral("-journal"));
+        throw AppError(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(target), message));
+    };
+    if (sqlite3_open_v2(QFile::encodeName(part).constData(), &copy, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                        nullptr) != SQLITE_OK)
+        fail(QString::fromUtf8(sqlite3_errmsg(copy)));
+    sqlite3_backup *backup = sqlite3_backup_init(copy, "main", source, "main");
+    if (!backup)
+        fail(QString::fromUtf8(sqlite3_errmsg(copy)));
+    int result;
+    // 256 pages of 4 KB: a few milliseconds a step, so an answer in between never waits long.
+    while ((result = sqlite3_backup_step(backup, 256)) == SQLITE_OK || result == SQLITE_BUSY || result == SQLITE_LOCKED)
+        if (between)
+            between(sqlite3_backup_pagecount(backup) - sqlite3_backup_remaining(backup), sqlite3_backup_pagecount(backup));
+    sqlite3_backup_finish(backup);
+    if (result != SQLITE_DONE)
+        fail(QString::fromUtf8(sqlite3_errstr(result)));
+    sqlite3_stmt *check = nullptr;
+    QString verdict;
+    if (sqlite3_prepare_v2(copy, "PRAGMA quick_check", -1, &check, nullptr) == SQLITE_OK && sqlite3_step(check) == SQLITE_ROW)
+        verdict = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(check, 0)));
+    sqlite3_finalize(check);
+    if (verdict != QLatin1String("ok"))
+        fail(verdict.isEmpty() ? QString::fromUtf8(sqlite3_errmsg(copy)) : verdict);
+    closeCopy();
+    if (::rename(QFile::encodeName(part).constData(), QFile::encodeName(target).constData()) != 0) {
+        const QString message = QString::fromLocal8Bit(std::strerror(errno));
+        QFile::remove(part);
+        throw AppError(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(target), message));
     }
 }
 
@@ -178,10 +234,8 @@ void bindValue(sqlite3_stmt *statement, int index, const QVariant &value)
 
 }  // namespace
 
-void StudyDatabase::step(const QString &text, const Bindings &bindings,
-                         const std::function<void(sqlite3_stmt *)> &started, const std::function<void(sqlite3_stmt *)> &row)
+sqlite3 *StudyDatabase::engine() const
 {
-    checkFileIdentity();
     QSqlDatabase db = QSqlDatabase::database(m_connection, false);
     const QVariant handle = db.isOpen() ? db.driver()->handle() : QVariant();
     sqlite3 *connection = handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0
@@ -189,6 +243,14 @@ void StudyDatabase::step(const QString &text, const Bindings &bindings,
                               : nullptr;
     if (!connection)
         throw AppError(QStringLiteral("データベースが開かれていません"));
+    return connection;
+}
+
+void StudyDatabase::step(const QString &text, const Bindings &bindings,
+                         const std::function<void(sqlite3_stmt *)> &started, const std::function<void(sqlite3_stmt *)> &row)
+{
+    checkFileIdentity();
+    sqlite3 *connection = engine();
     const QByteArray sql = text.toUtf8();
     sqlite3_stmt *statement = nullptr;
     const char *tail = nullptr;
@@ -224,6 +286,22 @@ FetchedRows StudyDatabase::fetch(const QString &text, const Bindings &bindings)
         text, bindings, [&](sqlite3_stmt *statement) { rows = FetchedRows(statement); },
         [&](sqlite3_stmt *statement) { rows.append(statement); });
     return rows;
+}
+
+StudyDatabase::Ticking::Ticking(StudyDatabase &db, std::function<bool()> tick)
+    : m_engine(db.engine()), m_tick(std::move(tick))
+{
+    sqlite3_progress_handler(m_engine, 20000, &Ticking::call, this);
+}
+
+StudyDatabase::Ticking::~Ticking()
+{
+    sqlite3_progress_handler(m_engine, 0, nullptr, nullptr);
+}
+
+int StudyDatabase::Ticking::call(void *self)
+{
+    return static_cast<Ticking *>(self)->m_tick() ? 0 : 1;
 }
 
 StudyDatabase::Transaction::Transaction(StudyDatabase &db) : m_db(db)

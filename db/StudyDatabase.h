@@ -12,6 +12,7 @@
 
 using Bindings = QList<QPair<QString, QVariant>>;
 
+struct sqlite3;
 struct sqlite3_stmt;
 
 // One row of a scan: its columns as the engine stores them (UTF-8 text), without copies.
@@ -42,8 +43,16 @@ public:
 
     static QString fileName() { return QStringLiteral("Qorvex.nx1"); }
 
+    // Opens the file without writing to it.
     void open(const QString &filePath, OpenMode mode = OpenMode::ExistingFile);
     bool isOpen() const;
+    const QString &filePath() const { return m_path; }
+    // Write-ahead log with a full sync: an answer shown as recorded survives a crash or power loss.
+    void useWriteAheadLog();
+    // A consistent copy of the open database in a new file, made with the engine's online backup a
+    // few pages at a time; between the steps others go on writing and the caller hears how far it
+    // is. The copy appears under its name only when complete and checked; a failure leaves no file.
+    void copyTo(const QString &target, const std::function<void(qint64 done, qint64 total)> &between = {});
 
     // Runs one statement with its bound values; the query is positioned before its first row.
     QSqlQuery run(const QString &text, const Bindings &bindings = {});
@@ -53,6 +62,19 @@ public:
     void scan(const QString &text, const Bindings &bindings, const std::function<void(const RawRow &)> &row);
     // Runs one select statement straight through the engine and keeps its rows.
     FetchedRows fetch(const QString &text, const Bindings &bindings = {});
+
+    // While it lives, a long statement calls tick() every few thousand of the engine's steps, so that
+    // a progress display stays painted; a false answer interrupts the statement.
+    class Ticking {
+    public:
+        Ticking(StudyDatabase &db, std::function<bool()> tick);
+        ~Ticking();
+
+    private:
+        static int call(void *self);
+        sqlite3 *m_engine;
+        std::function<bool()> m_tick;
+    };
 
     // One write transaction; rolled back unless committed.
     class Transaction {
@@ -67,6 +89,7 @@ public:
     };
 
 private:
+    sqlite3 *engine() const;
     void checkFileIdentity() const;
     void step(const QString &text, const Bindings &bindings, const std::function<void(sqlite3_stmt *)> &started,
               const std::function<void(sqlite3_stmt *)> &row);

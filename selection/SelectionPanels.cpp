@@ -85,7 +85,6 @@ void SelectionPanels::Button9Click()
 
 void SelectionPanels::Button19Click()
 {
-    // The edit takes at most 10,000 characters: SQLite refuses LIKE patterns over 50,000 bytes.
     selectByScope(Scope::QuestionText, ui->edtQuestChar->text(),
                   QStringLiteral("検索する文字列が入力されていません"), ui->rgpQuestChar);
 }

@@ -1,6 +1,7 @@
 #include "stats/CsvFile.h"
 
 #include "db/AppError.h"
+#include "db/Progress.h"
 #include "db/RowSet.h"
 #include "db/TableSet.h"
 
@@ -134,8 +135,10 @@ void exportRows(const RowSet &set, const QString &header, const QVector<Column> 
 
 namespace CsvFile {
 
-void exportTable(TableSet &table, const QString &header, const QVector<Column> &columns, const QString &path)
+bool exportTable(TableSet &table, const QString &header, const QVector<Column> &columns, const QString &path,
+                 Progress &progress)
 {
+    struct Cancelled {};
     // Written in CP932 as it goes: ASCII is the same in both, and the Japanese values of a history
     // (exams, categories, keywords, marks) repeat, so each distinct one is converted once.
     std::string out = (toCp932(header) + "\r\n").toStdString();
@@ -188,7 +191,11 @@ void exportTable(TableSet &table, const QString &header, const QVector<Column> &
     const auto view = [](const std::string &text) { return QByteArrayView(text.data(), qsizetype(text.size())); };
     std::string moment;
     QVector<int> sources;
-    table.scan([&](const RawRow &row) {
+    const qint64 rows = table.recordCount();
+    qint64 written = 0;
+    const auto writeRow = [&](const RawRow &row) {
+        if (++written % 4096 == 0 && !progress.advance(written, rows))
+            throw Cancelled();
         if (sources.isEmpty())
             for (const Column &c : columns) {
                 int found = -1;
@@ -235,8 +242,14 @@ void exportTable(TableSet &table, const QString &header, const QVector<Column> &
             }
         }
         out.append("\r\n");
-    });
+    };
+    try {
+        table.scan(writeRow);
+    } catch (const Cancelled &) {
+        return false;
+    }
     writeFile(path, QByteArrayView(out.data(), qsizetype(out.size())));
+    return true;
 }
 
 }  // namespace CsvFile

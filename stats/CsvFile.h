@@ -6,6 +6,7 @@
 #include <QString>
 #include <QVector>
 
+class Progress;
 class RowSet;
 class TableSet;
 
@@ -27,7 +28,8 @@ QByteArray utf8ToCp932(QByteArray utf8);
 // failure leaves any earlier file of that name as it was, and throws AppError with the I/O error.
 void exportRows(const RowSet &set, const QString &header, const QVector<Column> &columns, const QString &path);
 // The same for every row of a table, read straight from the engine: a history of any length is
-// written without holding it.
-void exportTable(TableSet &table, const QString &header, const QVector<Column> &columns, const QString &path);
+// written without holding it. False when the progress was cancelled: then no file was written.
+bool exportTable(TableSet &table, const QString &header, const QVector<Column> &columns, const QString &path,
+                 Progress &progress);
 
 }  // namespace CsvFile

@@ -71,6 +71,7 @@ void HistoryTab::Button30Click()
         if (path.isEmpty())
             return;
         using LocaleText::Kind;
+        const auto progress = m_dialogs.progress(QStringLiteral("解答履歴を書き出しています…"), true);
         CsvFile::exportTable(tblAnsRecord,
                             QStringLiteral("試験,問題,中分類,中分類番号,大分類,キーワード,解答,判定,解答日時,ID,"
                                            "正解0不正解1,解答日,解答時間"),
@@ -87,7 +88,7 @@ void HistoryTab::Button30Click()
                              {QStringLiteral("MIS")},
                              {QStringLiteral("STUDY_DATE"), Kind::Date},
                              {QStringLiteral("ans_time"), Kind::Time}},
-                            path);
+                            path, *progress);
         tblAnsRecord.last();
     });
 }

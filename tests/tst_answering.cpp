@@ -1,6 +1,7 @@
 // "問題と解答": judging an answer, both records of it, and the check mark.
 
 #include "answering/AnswerTab.h"
+#include "answering/AnswerTimer.h"
 #include "answering/FigureView.h"
 #include "app/MainWindow.h"
 #include "db/QuerySet.h"
@@ -196,20 +197,43 @@ private slots:
         QVERIFY(storedValue(f->dbPath(), QStringLiteral("SELECT study_date FROM Qorvex WHERE id=101")).isNull());
     }
 
-    void emptySetReportsTheConversionAndWritesNothing()
+    // On an empty set every control that acts on the current question is off, so no press and no
+    // tab change can raise a conversion error or write anything.
+    void emptySetOffersNothingToActOn()
     {
         auto *set = f->window().findChild<QuerySet *>(QStringLiteral("qryQuestSelect"));
+        child<QTabWidget>(f->window(), "PageControl1")->setCurrentIndex(1);
         set->issue(QStringLiteral("select * from Qorvex where id < 0"));
         QVERIFY(edit("dbeID")->text().isEmpty());
-        answerWith(QStringLiteral("ア"));
-        QCOMPARE(f->dialogs.errors.size(), 1);
-        QCOMPARE(edit("edtHantei")->text(), QStringLiteral("×"));  // judged before the failing step
+        for (const char *name : {"Button1", "Button2", "Button3", "Button4", "Button5", "Button11", "Button12"}) {
+            QVERIFY2(!button(name)->isEnabled(), name);
+            button(name)->click();
+        }
+        QVERIFY(!choice()->isEnabled());
+        child<QTabWidget>(f->window(), "PageControl1")->setCurrentIndex(0);
+        child<QTabWidget>(f->window(), "PageControl1")->setCurrentIndex(1);
+        QVERIFY(!child<AnswerTimer>(f->window(), "answerTimer")->isTicking());
+        QVERIFY(f->dialogs.errors.isEmpty());
         QCOMPARE(historyCount(), 0);
-        QCOMPARE(storedValue(f->dbPath(), QStringLiteral("SELECT count(*) FROM Qorvex WHERE hantei IS NOT NULL")).toInt(), 0);
+        QCOMPARE(storedValue(f->dbPath(), QStringLiteral("SELECT count(*) FROM Qorvex WHERE hantei IS NOT NULL OR ckmark IS NOT NULL")).toInt(), 0);
 
-        button("Button11")->click();
-        QCOMPARE(f->dialogs.errors.size(), 2);
-        QCOMPARE(storedValue(f->dbPath(), QStringLiteral("SELECT count(*) FROM Qorvex WHERE ckmark IS NOT NULL")).toInt(), 0);
+        // A set with questions again: everything is back.
+        set->issue(QStringLiteral("select * from Qorvex"));
+        for (const char *name : {"Button1", "Button3", "Button4", "Button5", "Button11", "Button12"})
+            QVERIFY2(button(name)->isEnabled(), name);
+        QVERIFY(choice()->isEnabled());
+    }
+
+    void positionDisplayIsReadOnly()
+    {
+        for (const char *name : {"edtSnow", "edtSall"}) {
+            QLineEdit *display = edit(name);
+            const QString shown = display->text();
+            display->setFocus();
+            QTest::keyClicks(display, "3");
+            QTest::keyClick(display, Qt::Key_Return);
+            QCOMPARE(display->text(), shown);
+        }
     }
 };
 

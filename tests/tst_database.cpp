@@ -3,10 +3,12 @@
 #include "db/AppError.h"
 #include "db/QuerySet.h"
 #include "db/Schema.h"
+#include "db/SelectionStatements.h"
 #include "db/StudyDatabase.h"
 #include "db/TableSet.h"
 #include "tests/support/TestSupport.h"
 
+#include <QDir>
 #include <QFile>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -22,6 +24,12 @@ class TestDatabase : public QObject {
     QVariant scalar(const QString &statement, const Bindings &bindings = {})
     {
         QSqlQuery q = m_db->run(statement, bindings);
+        return q.next() ? q.value(0) : QVariant();
+    }
+
+    static QVariant scalarOf(StudyDatabase &db, const QString &statement)
+    {
+        QSqlQuery q = db.run(statement);
         return q.next() ? q.value(0) : QVariant();
     }
 
@@ -141,8 +149,8 @@ private slots:
         QTest::addColumn<QList<qlonglong>>("ids");
         QTest::newRow("plain") << QStringLiteral("CPU") << QList<qlonglong>{1};
         QTest::newRow("no case folding") << QStringLiteral("cpu") << QList<qlonglong>{};
-        QTest::newRow("percent is a wildcard") << QStringLiteral("C%U") << QList<qlonglong>{1};
-        QTest::newRow("underscore is a wildcard") << QStringLiteral("C_U") << QList<qlonglong>{1};
+        QTest::newRow("percent is text") << QStringLiteral("C%U") << QList<qlonglong>{};
+        QTest::newRow("underscore is text") << QStringLiteral("C_U") << QList<qlonglong>{};
         QTest::newRow("quote is text") << QStringLiteral("O'Brien") << QList<qlonglong>{2};
         QTest::newRow("quote breaks nothing") << QStringLiteral("' OR '1'='1") << QList<qlonglong>{};
         QTest::newRow("blanks are searched") << QStringLiteral(" ") << QList<qlonglong>{2};
@@ -152,8 +160,8 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QList<qlonglong>, ids);
         m_db->execute(QStringLiteral("INSERT INTO Qorvex (ID, QUEST_STATE) VALUES (1, 'CPUの性能'), (2, 'O''Brien さん')"));
-        QSqlQuery q = m_db->run(QStringLiteral("SELECT id FROM qorvex WHERE quest_state like '%' || :text || '%' order by id"),
-                                {{QStringLiteral("text"), text}});
+        const BoundStatement search = SelectionStatements::byScope(SelectionStatements::Scope::QuestionText, text, 3);
+        QSqlQuery q = m_db->run(QStringLiteral("SELECT id FROM (%1) order by id").arg(search.text), search.bindings);
         QList<qlonglong> found;
         while (q.next())
             found << q.value(0).toLongLong();
@@ -181,6 +189,78 @@ private slots:
                         {{QStringLiteral("today"), today}, {QStringLiteral("answered"), answered}})
                      .toInt(),
                  days);
+    }
+
+    // A file of the earlier shape, its figures amid the columns, is rewritten once with the figures
+    // last, after a copy of the whole file is kept beside it; what the learner added comes back as
+    // it was. A question table with a column of the learner's own is left as it is.
+    void upgradeKeepsWhatTheLearnerAdded_data()
+    {
+        QTest::addColumn<bool>("ownColumn");
+        QTest::newRow("indexes, triggers and views of the learner's") << false;
+        QTest::newRow("and a column of the learner's") << true;
+    }
+    void upgradeKeepsWhatTheLearnerAdded()
+    {
+        QFETCH(bool, ownColumn);
+        QTemporaryDir dir;
+        const QString path = QDir(dir.path()).filePath(QStringLiteral("Qorvex.nx1"));
+        const QStringList learners{
+            QStringLiteral("CREATE INDEX my_keyword ON Qorvex (KEYWORD)"),
+            QStringLiteral("CREATE TABLE my_log (id INTEGER)"),
+            QStringLiteral("CREATE TRIGGER my_mark AFTER UPDATE OF CKMARK ON Qorvex BEGIN INSERT INTO my_log VALUES (new.ID); END"),
+            QStringLiteral("CREATE VIEW my_view AS SELECT ID, KEYWORD FROM Qorvex"),
+            QStringLiteral("CREATE TRIGGER my_history AFTER INSERT ON \"qorvex:qvrecord\" BEGIN "
+                           "UPDATE Qorvex SET CKMARK = '◆' WHERE ID = new.ID; END"),
+        };
+        {
+            StudyDatabase db;
+            db.open(path, StudyDatabase::OpenMode::CreateIfMissing);
+            Schema::create(db);
+            db.execute(QStringLiteral("DROP VIEW \"qorvex:question\""));
+            db.execute(QStringLiteral("DROP TABLE Qorvex"));
+            db.execute(QStringLiteral(
+                "CREATE TABLE Qorvex (ID INTEGER PRIMARY KEY, EXAM_NAME TEXT, NUMBER INTEGER, category_main TEXT, "
+                "CATEGORY TEXT, category_number INTEGER, KEYWORD TEXT, QUEST_STATE TEXT, QUEST_FIG BLOB, ANSWER TEXT, "
+                "CORRECT TEXT, EXPLAIN_STATE TEXT, EXPLAIN_FIG BLOB, POINT TEXT, HANTEI TEXT, CKMARK TEXT, STUDY_DATE TEXT)"));
+            db.execute(QStringLiteral("INSERT INTO Qorvex (ID, KEYWORD, QUEST_FIG, HANTEI) VALUES (1, 'SQL', x'0102', '○'), (2, 'RAID', NULL, NULL)"));
+            if (ownColumn)
+                db.execute(QStringLiteral("ALTER TABLE Qorvex ADD COLUMN DIFFICULTY INTEGER DEFAULT 3"));
+            for (const QString &statement : learners)
+                db.execute(statement);
+        }
+        const QString schemaBefore = storedRows(path, QStringLiteral("SELECT group_concat(sql, ';') FROM (SELECT sql FROM sqlite_schema WHERE name LIKE 'my%' ORDER BY name)"))[0][0].toString();
+
+        StudyDatabase db;
+        db.open(path);
+        Schema::upgrade(db);
+        QStringList columns;
+        QSqlQuery info = db.run(QStringLiteral("SELECT name FROM pragma_table_info('Qorvex') ORDER BY cid"));
+        while (info.next())
+            columns << info.value(0).toString();
+        const QStringList backups = QDir(dir.path()).entryList({QStringLiteral("Qorvex-before-upgrade-*.nx1")}, QDir::Files);
+        if (ownColumn) {
+            QCOMPARE(columns.last(), QStringLiteral("DIFFICULTY"));
+            QCOMPARE(columns.indexOf(QStringLiteral("QUEST_FIG")), 8);
+            QCOMPARE(scalarOf(db, QStringLiteral("SELECT sum(DIFFICULTY) FROM Qorvex")).toInt(), 6);
+            QVERIFY(backups.isEmpty());
+        } else {
+            QCOMPARE(columns.mid(columns.size() - 2), (QStringList{QStringLiteral("QUEST_FIG"), QStringLiteral("EXPLAIN_FIG")}));
+            QCOMPARE(backups.size(), 1);
+            // The copy is the file as it was.
+            const QString copy = QDir(dir.path()).filePath(backups.first());
+            QCOMPARE(storedValue(copy, QStringLiteral("SELECT name FROM pragma_table_info('Qorvex') WHERE cid = 8")).toString(),
+                     QStringLiteral("QUEST_FIG"));
+        }
+        QCOMPARE(scalarOf(db, QStringLiteral("SELECT group_concat(sql, ';') FROM (SELECT sql FROM sqlite_schema WHERE name LIKE 'my%' ORDER BY name)")).toString(),
+                 schemaBefore);
+        QCOMPARE(scalarOf(db, QStringLiteral("SELECT hex(QUEST_FIG) || HANTEI FROM Qorvex WHERE ID = 1")).toString(), QStringLiteral("0102○"));
+        QCOMPARE(scalarOf(db, QStringLiteral("SELECT count(*) FROM my_view")).toInt(), 2);
+        QCOMPARE(scalarOf(db, QStringLiteral("SELECT count(*) FROM \"qorvex:question\"")).toInt(), 2);
+        db.execute(QStringLiteral("UPDATE Qorvex SET CKMARK = ' ' WHERE ID = 2"));
+        db.execute(QStringLiteral("INSERT INTO \"qorvex:qvrecord\" (ID, MIS) VALUES (1, 0)"));
+        QCOMPARE(scalarOf(db, QStringLiteral("SELECT group_concat(id) FROM my_log")).toString(), QStringLiteral("2,1"));
+        QCOMPARE(scalarOf(db, QStringLiteral("SELECT count(*) FROM sqlite_schema WHERE name = 'my_keyword' AND tbl_name = 'Qorvex'")).toInt(), 1);
     }
 
     void openSetIsASnapshot()

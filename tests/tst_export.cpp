@@ -191,6 +191,39 @@ private slots:
         QCOMPARE(text("dbeAnsRecordID"), QStringLiteral("101"));
     }
 
+    // A long export shows its progress and can be cancelled; the earlier file stays as it was.
+    void cancelledExportKeepsTheEarlierFile()
+    {
+        {
+            StudyDatabase db;
+            db.open(f->dbPath());
+            StudyDatabase::Transaction transaction(db);
+            for (int i = 0; i < 10000; ++i)
+                addHistoryRow(db, 101 + i % 2, "00:00:10");
+            transaction.commit();
+        }
+        f->openWindow();
+        QFile old(outPath("history.csv"));
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("earlier contents");
+        old.close();
+        f->dialogs.nextSaveFile = outPath("history.csv");
+        f->dialogs.cancelAfter = 1;
+        f->dialogs.progressLabels.clear();
+        f->dialogs.progressSteps.clear();
+        press("Button30");
+        QCOMPARE(f->dialogs.progressLabels, QStringList{QStringLiteral("解答履歴を書き出しています…")});
+        QCOMPARE(f->dialogs.progressSteps.size(), 2);
+        QCOMPARE(f->dialogs.progressSteps[0], qMakePair(qint64(4096), qint64(10000)));
+        QVERIFY(f->dialogs.errors.isEmpty());
+        QCOMPARE(fileBytes(outPath("history.csv")), QByteArray("earlier contents"));
+        QCOMPARE(QDir(f->folder()).entryList({"history.csv*"}), QStringList{"history.csv"});
+
+        f->dialogs.cancelAfter = -1;
+        press("Button30");
+        QCOMPARE(fileBytes(outPath("history.csv")).count('\n'), 10001);
+    }
+
     void showFromHistoryAndPoints()
     {
         {

@@ -1,6 +1,7 @@
 // The main window: its tabs, start-up, the menu strip, the usage tab and start-up failures.
 
 #include "app/MainWindow.h"
+#include "db/StudyDatabase.h"
 #include "tests/support/TestSupport.h"
 
 #include <QDesktopServices>
@@ -8,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QtTest>
 
@@ -145,6 +147,9 @@ private slots:
         QCOMPARE(link->palette().color(QPalette::WindowText), QColor(128, 0, 128));
     }
 
+    void showButtonsBringTheQuestionToTheFront_data();
+    void showButtonsBringTheQuestionToTheFront();
+
     void unusableDatabaseIsReportedAndLeftAlone_data()
     {
         QTest::addColumn<QByteArray>("content");
@@ -176,6 +181,36 @@ private slots:
         }
     }
 };
+
+// The show button of each of three tabs makes the set that question and brings it to the front.
+void TestMainWindow::showButtonsBringTheQuestionToTheFront_data()
+{
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<QString>("button");
+    QTest::newRow("全解答履歴") << 3 << "Button28";
+    QTest::newRow("問題別正解率") << 4 << "Button17";
+    QTest::newRow("ポイント") << 7 << "btnPointSelectDisp";
+}
+void TestMainWindow::showButtonsBringTheQuestionToTheFront()
+{
+    QFETCH(int, tab);
+    QFETCH(QString, button);
+    Fixture f;
+    {
+        StudyDatabase db;
+        db.open(f.dbPath());
+        db.execute(QStringLiteral("INSERT INTO \"qorvex:qvrecord\" (ID, EXAM_NAME, NUMBER, CATEGORY, KEYWORD, ANS, HANTEI, MIS) "
+                                  "VALUES (102, '2019年秋期基本情報', 2, 'データベース', 'SQL', 'ア', '×', 1)"));
+    }
+    MainWindow &w = f.openWindow();
+    auto *tabs = child<QTabWidget>(w, "PageControl1");
+    tabs->setCurrentIndex(tab);
+    const QString id = tab == 7 ? QStringLiteral("101") : QStringLiteral("102");
+    child<QPushButton>(w, qPrintable(button))->click();
+    QCOMPARE(tabs->currentIndex(), 1);
+    QCOMPARE(text(w, "dbeID"), id);
+    QVERIFY(f.dialogs.errors.isEmpty());
+}
 
 QTEST_MAIN(TestMainWindow)
 #include "tst_mainwindow.moc"

@@ -99,13 +99,16 @@ private slots:
                                   "move => 3/3 B1 B2 t 201"};
         QTest::newRow("one question")
             << one << QStringList{"start => 1/1 B1 B2 t 102", "next => 1/1 b1 b2 t 102", "first => 1/1 B1 B2 T 102"};
+        // Nothing to answer, time or move through: every press does nothing.
         QTest::newRow("empty set")
-            << none << QStringList{"start => 1/0 B1 B2 t", "next => 1/0 b1 b2 t", "prev => 1/0 B1 B2 T",
-                                   "last => 0/0 B1 b2 T", "prev => 1/0 B1 B2 T", "first => 1/0 B1 B2 T"};
+            << none << QStringList{"start => 1/0 b1 b2 t", "next => 1/0 b1 b2 t", "prev => 1/0 b1 b2 t",
+                                   "last => 1/0 b1 b2 t", "first => 1/0 b1 b2 t", "tab => 1/0 b1 b2 t"};
         QTest::newRow("one question by id")
             << all << QStringList{"next => 2/3 B1 B2 T 102", "id:201 => 1/1 B1 b2 T 201", "prev => 1/1 B1 B2 T 201"};
         QTest::newRow("an id no row has")
-            << all << QStringList{"id:999 => 1/0 B1 b2 t", "next => 1/0 B1 b2 t", "prev => 1/0 B1 B2 T"};
+            << all << QStringList{"id:999 => 1/0 b1 b2 t", "next => 1/0 b1 b2 t", "prev => 1/0 b1 b2 t"};
+        QTest::newRow("empty, then a set again")
+            << none << QStringList{"start => 1/0 b1 b2 t", "id:102 => 1/1 B1 b2 T 102", "prev => 1/1 B1 B2 T 102"};
     }
     void sequences()
     {
@@ -179,6 +182,29 @@ private slots:
                  QStringLiteral("00:01:05"));
         run("tab");
         QVERIFY(!timer().isTicking());
+    }
+
+    // Durations come from a clock that only runs forwards: setting the wall clock during a question
+    // changes neither the display nor the stored answer time.
+    void wallClockJumpsDoNotChangeTheAnswerTime_data()
+    {
+        QTest::addColumn<qint64>("jumpMs");
+        QTest::newRow("an hour back") << -3600000LL;
+        QTest::newRow("an hour on") << 3600000LL;
+        QTest::newRow("25 hours back") << -90000000LL;
+        QTest::newRow("25 hours on") << 90000000LL;
+    }
+    void wallClockJumpsDoNotChangeTheAnswerTime()
+    {
+        QFETCH(qint64, jumpMs);
+        run("tab");
+        tick(3000);
+        f->clock.set(f->clock.now().addMSecs(jumpMs));
+        tick(3000);
+        QCOMPARE(edit("edtTimer")->text(), QStringLiteral("00:00:06"));
+        run("answer");
+        QCOMPARE(storedValue(f->dbPath(), QStringLiteral("SELECT ans_time FROM \"qorvex:qvrecord\"")).toString(),
+                 QStringLiteral("00:00:06"));
     }
 
     void listGridShowsTheSet()

@@ -95,6 +95,30 @@ private slots:
         QCOMPARE(tops[0], QPointF(QDate::fromString(endDate, Qt::ISODate).toJulianDay(), seconds / 60.0));
     }
 
+    // The study time is how long the run lasted, whatever the wall clock did meanwhile; its end is
+    // the wall clock's.
+    void wallClockJumpsDoNotChangeTheStudyTime_data()
+    {
+        QTest::addColumn<qint64>("jumpMs");
+        QTest::newRow("an hour back") << -3600000LL;
+        QTest::newRow("an hour on") << 3600000LL;
+        QTest::newRow("25 hours back") << -90000000LL;
+        QTest::newRow("25 hours on") << 90000000LL;
+    }
+    void wallClockJumpsDoNotChangeTheStudyTime()
+    {
+        QFETCH(qint64, jumpMs);
+        f->openWindow();
+        f->clock.advance(10 * 60000);
+        f->clock.set(f->clock.now().addMSecs(jumpMs));
+        f->clock.advance(5 * 60000);
+        f->window().close();
+        const QVariantList row = runs().constLast();
+        QCOMPARE(row[1].toString(), f->clock.now().toString("yyyy-MM-dd HH:mm:ss"));
+        QCOMPARE(row[2].toString(), QStringLiteral("00:15:00"));
+        QCOMPARE(row[4].toLongLong(), 900LL);
+    }
+
     void unfinishedRunsStayInTheGridOnly()
     {
         {

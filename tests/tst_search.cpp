@@ -1,4 +1,4 @@
-// The menu's text search with any text at all: the statement against a plain matcher written here.
+// The menu's text search with any text at all: the statement against a plain substring filter.
 
 #include "answering/CurrentSet.h"
 #include "app/MainWindow.h"
@@ -38,27 +38,11 @@ QString randomText(QRandomGenerator &random, int length, bool withNul)
     return text;
 }
 
-// LIKE as documented, on whole characters: % any run, _ exactly one, everything else itself.
-bool like(const QList<uint> &text, const QList<uint> &pattern)
+// The search as a learner reads it: the text typed, found literally, case kept. A NUL, which no
+// question text holds, finds nothing.
+bool contains(const QString &text, const QString &search)
 {
-    qsizetype t = 0, p = 0, starP = -1, starT = 0;
-    while (t < text.size()) {
-        if (p < pattern.size() && (pattern[p] == '_' || (pattern[p] != '%' && pattern[p] == text[t]))) {
-            ++t;
-            ++p;
-        } else if (p < pattern.size() && pattern[p] == '%') {
-            starP = p++;
-            starT = t;
-        } else if (starP >= 0) {
-            p = starP + 1;
-            t = ++starT;
-        } else {
-            return false;
-        }
-    }
-    while (p < pattern.size() && pattern[p] == '%')
-        ++p;
-    return p == pattern.size();
+    return !search.contains(QChar(0)) && text.contains(search, Qt::CaseSensitive);
 }
 
 class SearchDb {
@@ -73,7 +57,7 @@ public:
         db.execute(QStringLiteral("insert into Qorvex (ID, EXAM_NAME, NUMBER, QUEST_STATE) values (:id, 'e', :id, :t)"),
                    {{QStringLiteral("id"), id}, {QStringLiteral("t"), text}});
         if (!text.isNull())
-            texts.insert(id, text.toString().toUcs4());
+            texts.insert(id, text.toString());
     }
     Ids found(const QString &search)
     {
@@ -87,10 +71,9 @@ public:
     }
     Ids expected(const QString &search) const
     {
-        const QList<uint> pattern = (QLatin1Char('%') + search + QLatin1Char('%')).toUcs4();
         Ids ids;
         for (auto it = texts.cbegin(); it != texts.cend(); ++it)
-            if (like(it.value(), pattern))
+            if (contains(it.value(), search))
                 ids << it.key();
         std::sort(ids.begin(), ids.end());
         return ids;
@@ -98,7 +81,7 @@ public:
 
     QTemporaryDir dir;
     StudyDatabase db;
-    QMap<qint64, QList<uint>> texts;
+    QMap<qint64, QString> texts;
 };
 
 }  // namespace
@@ -107,25 +90,31 @@ class TestSearch : public QObject {
     Q_OBJECT
 
 private slots:
-    void matcherFollowsLike_data()
+    // Wildcards and the usual escape character are searched for as themselves.
+    void searchIsLiteral_data()
     {
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<QString>("pattern");
-        QTest::addColumn<bool>("matches");
-        QTest::newRow("inside") << "xaby" << "%ab%" << true;
-        QTest::newRow("one character") << "a漢b" << "a_b" << true;
-        QTest::newRow("a pair is one character") << QString::fromUcs4(U"a\U0001F600b") << "a_b" << true;
-        QTest::newRow("_ needs one") << "ab" << "a_b" << false;
-        QTest::newRow("case kept") << "ab" << "%A%" << false;
-        QTest::newRow("backslash is itself") << "a\\b" << "%\\%" << true;
-        QTest::newRow("retry after a false start") << "aab" << "%ab" << true;
+        QTest::addColumn<QString>("search");
+        QTest::addColumn<Ids>("found");
+        QTest::newRow("a percentage") << "60%" << Ids{2};
+        QTest::newRow("the number alone") << "60" << Ids{1, 2};
+        QTest::newRow("percent sign") << "%" << Ids{2};
+        QTest::newRow("underscore") << "_" << Ids{3};
+        QTest::newRow("identifier") << "max_len" << Ids{3};
+        QTest::newRow("no wildcard letter") << "maxXlen" << Ids{};
+        QTest::newRow("backslash") << "\\" << Ids{4};
+        QTest::newRow("case kept") << "SQL" << Ids{4};
+        QTest::newRow("lower case") << "sql" << Ids{};
     }
-    void matcherFollowsLike()
+    void searchIsLiteral()
     {
-        QFETCH(QString, text);
-        QFETCH(QString, pattern);
-        QFETCH(bool, matches);
-        QCOMPARE(like(text.toUcs4(), pattern.toUcs4()), matches);
+        QFETCH(QString, search);
+        QFETCH(Ids, found);
+        SearchDb db;
+        db.add(1, QStringLiteral("稼働率は60パーセントである"));
+        db.add(2, QStringLiteral("稼働率60%のとき"));
+        db.add(3, QStringLiteral("変数 max_len の値"));
+        db.add(4, QStringLiteral("SQL の \\ はエスケープ"));
+        QCOMPARE(db.found(search), found);
     }
 
     void anySearchTextFindsWhatAPlainFilterFinds()
@@ -185,9 +174,8 @@ private slots:
             found << set.questions().value(row, QStringLiteral("id")).toLongLong();
         std::sort(found.begin(), found.end());
         Ids expected;
-        const QList<uint> pattern = (QLatin1Char('%') + search + QLatin1Char('%')).toUcs4();
         for (const QVariantList &row : storedRows(f.dbPath(), QStringLiteral("SELECT ID, QUEST_STATE FROM Qorvex ORDER BY ID")))
-            if (like(row[1].toString().toUcs4(), pattern))
+            if (contains(row[1].toString(), search))
                 expected << row[0].toLongLong();
         QCOMPARE(found, expected);
     }

@@ -381,8 +381,8 @@ private slots:
         QTest::newRow("case matters") << "sql" << Ids{};
         QTest::newRow("quote") << "'" << Ids{2};
         QTest::newRow("quote and keyword") << "' or '1'='1" << Ids{};
-        QTest::newRow("percent is a wildcard") << "%" << Ids{1, 2, 3, 4, 5, 6};
-        QTest::newRow("underscore is a wildcard") << "S_L" << Ids{1, 2};
+        QTest::newRow("percent is itself") << "%" << Ids{6};
+        QTest::newRow("underscore is itself") << "S_L" << Ids{};
         QTest::newRow("blanks only") << "  " << Ids{4};
         QTest::newRow("leading blank") << " 文" << Ids{4};
         QTest::newRow("trailing blank") << "空白 " << Ids{4};

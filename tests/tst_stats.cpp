@@ -251,7 +251,7 @@ private slots:
         QuerySet &set = child<CurrentSet>(f->window(), "currentSet")->questions();
         QCOMPARE(set.recordCount(), 1);
         QCOMPARE(set.value(0, "id").toInt(), 101);
-        QCOMPARE(child<QTabWidget>(f->window(), "PageControl1")->currentIndex(), 0);
+        QCOMPARE(child<QTabWidget>(f->window(), "PageControl1")->currentIndex(), 1);
     }
 
     // Each chart as it is seen on its tab.
@@ -373,6 +373,9 @@ private slots:
         addAnswer(db, 102, 1, "2026-12-25");
         f->openWindow();
         compareAll();
+        // The rebuild said how far it was, for the dialog a long history needs.
+        QCOMPARE(f->dialogs.progressLabels, QStringList{QStringLiteral("解答履歴から正解率の集計を作り直しています…")});
+        QCOMPARE(f->dialogs.progressSteps.constLast(), qMakePair(qint64(3), qint64(4)));
         QCOMPARE(storedValue(f->dbPath(), "select count(*) from sqlite_master where name='qorvex:rates_insert'").toInt(), 1);
     }
 

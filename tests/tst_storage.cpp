@@ -7,11 +7,13 @@
 #include "app/FormStyle.h"
 #include "app/MainWindow.h"
 #include "db/AppError.h"
+#include "db/Schema.h"
 #include "db/StudyDatabase.h"
 #include "db/TableSet.h"
 #include "tests/support/TestSupport.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QCryptographicHash>
 #include <QElapsedTimer>
 #include <QProcess>
@@ -353,22 +355,48 @@ private slots:
         QCOMPARE(storedValue(f.dbPath(), QStringLiteral("SELECT count(*) FROM \"qorvex:gcount\"")).toInt(), 1);
     }
 
+    // A file that cannot serve as the study database is refused at start-up before anything is
+    // written to it; the window then offers nothing that would fail later.
+    // After a normal close the file alone holds every answer: copying it is a complete backup.
+    void aClosedDatabaseIsOneSelfContainedFile()
+    {
+        Fixture f;
+        {
+            MainWindow window(f.folder(), f.clock, &f.dialogs);
+            child<QComboBox>(window, "cbxAns")->setCurrentIndex(0);
+            child<QPushButton>(window, "Button1")->click();
+            window.close();
+        }
+        QVERIFY(!QFile::exists(f.dbPath() + QStringLiteral("-wal")));
+        QTemporaryDir elsewhere;
+        const QString copy = QDir(elsewhere.path()).filePath(StudyDatabase::fileName());
+        QVERIFY(QFile::copy(f.dbPath(), copy));
+        QCOMPARE(storedValue(copy, QStringLiteral("SELECT count(*) FROM \"qorvex:qvrecord\"")).toInt(), 1);
+        QCOMPARE(storedValue(copy, QStringLiteral("SELECT count(*) FROM \"qorvex:gcount\" WHERE END_DATE_TIME IS NOT NULL")).toInt(), 1);
+    }
+
     void unusableFileAtStartUp_data()
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("message");
-        QTest::newRow("missing") << "missing" << "unable to open database file";
-        QTest::newRow("empty") << "empty" << "no such table: Qorvex";
-        QTest::newRow("not a database") << "garbage" << "file is not a database";
-        QTest::newRow("truncated") << "truncated" << "database disk image is malformed";
-        QTest::newRow("read-only file") << "read-only file" << "attempt to write a readonly database";
-        QTest::newRow("read-only folder") << "read-only folder" << "attempt to write a readonly database";
-        QTest::newRow("locked by another process") << "locked" << "database is locked";
+        QTest::addColumn<bool>("refused");
+        const QString notOurs = QStringLiteral("Qorvex.nx1 は学習データベースではありません（%1）");
+        QTest::newRow("missing") << "missing" << "unable to open database file" << true;
+        QTest::newRow("empty") << "empty" << notOurs.arg("表 Qorvex がありません") << true;
+        QTest::newRow("not a database") << "garbage" << "file is not a database" << true;
+        QTest::newRow("truncated") << "truncated" << "database disk image is malformed" << true;
+        QTest::newRow("another program's database") << "foreign" << notOurs.arg("表 Qorvex がありません") << true;
+        QTest::newRow("a column missing") << "column" << notOurs.arg("表 Qorvex に列 CORRECT がありません") << true;
+        QTest::newRow("history missing") << "history" << notOurs.arg("表 qorvex:qvrecord がありません") << true;
+        QTest::newRow("read-only file") << "read-only file" << "attempt to write a readonly database" << true;
+        QTest::newRow("read-only folder") << "read-only folder" << "attempt to write a readonly database" << true;
+        QTest::newRow("locked by another process") << "locked" << "database is locked" << false;
     }
     void unusableFileAtStartUp()
     {
         QFETCH(QString, kind);
         QFETCH(QString, message);
+        QFETCH(bool, refused);
         Fixture f;
         storeEarlierWork(f.dbPath());
         const QList<QVariantList> before = userData(f.dbPath());
@@ -382,6 +410,18 @@ private slots:
             file.close();
         } else if (kind == "truncated") {
             QVERIFY(file.resize(file.size() / 2));
+        } else if (kind == "foreign" || kind == "column" || kind == "history") {
+            QVERIFY(file.remove());
+            StudyDatabase other;
+            other.open(f.dbPath(), StudyDatabase::OpenMode::CreateIfMissing);
+            if (kind == "foreign") {
+                other.execute(QStringLiteral("CREATE TABLE notes (id INTEGER PRIMARY KEY, text TEXT)"));
+            } else {
+                Schema::create(other);
+                other.execute(QStringLiteral("DROP VIEW \"qorvex:question\""));
+                other.execute(kind == "column" ? QStringLiteral("ALTER TABLE Qorvex DROP COLUMN CORRECT")
+                                               : QStringLiteral("DROP TABLE \"qorvex:qvrecord\""));
+            }
         }
         const QByteArray bytes = fileHash(f.dbPath());
 
@@ -409,23 +449,23 @@ private slots:
                 QSKIP("running as root without the right to act as another user: permissions cannot bind");
             MainWindow &window = f.openWindow();
             QCOMPARE(f.dialogs.errors, QStringList{message});
-            // Whatever the start-up left undone, the window still takes an answer and closes without a
-            // crash; with the lock still held the answer would wait for it, so it is left out there.
-            if (kind != "locked")
-                answerCurrent(f, 0);
+            if (refused) {
+                QVERIFY(window.findChild<QLabel *>(QStringLiteral("lblUnusableDatabase")));
+                for (const char *name : {"Button1", "Button2", "Button8", "Button19", "Button30", "btnPointAll"})
+                    QVERIFY2(!child<QWidget>(window, name)->isEnabled(), name);
+                QVERIFY(!answerCurrent(f, 0));
+                QCOMPARE(f.dialogs.errors.size(), 1);
+            }
             window.close();
         }
         QVERIFY(QFile::setPermissions(f.folder(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
 
-        if (kind == "missing") {
+        if (kind == "missing")
             QVERIFY(!QFile::exists(f.dbPath()));
-        } else if (kind == "empty") {
-            QCOMPARE(storedValue(f.dbPath(), QStringLiteral("SELECT count(*) FROM sqlite_schema")).toInt(), 0);
-        } else if (kind == "garbage" || kind == "truncated") {
-            QCOMPARE(fileHash(f.dbPath()), bytes);
-        } else {
+        else if (kind == "locked" || permissions)
             QCOMPARE(userData(f.dbPath()), before);
-        }
+        else
+            QCOMPARE(fileHash(f.dbPath()), bytes);  // byte for byte as it was
     }
 
     void failureWhileRunning_data()

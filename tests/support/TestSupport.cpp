@@ -18,6 +18,25 @@ const char figureSvg[] =
 
 }  // namespace
 
+std::unique_ptr<Progress> ScriptedDialogs::progress(const QString &label, bool cancellable)
+{
+    progressLabels << label;
+    class Scripted : public Progress {
+    public:
+        Scripted(ScriptedDialogs &dialogs, bool cancellable) : m_dialogs(dialogs), m_cancellable(cancellable) {}
+        bool advance(qint64 done, qint64 total) override
+        {
+            m_dialogs.progressSteps << qMakePair(done, total);
+            return !m_cancellable || m_dialogs.cancelAfter < 0 || m_dialogs.progressSteps.size() <= m_dialogs.cancelAfter;
+        }
+
+    private:
+        ScriptedDialogs &m_dialogs;
+        bool m_cancellable;
+    };
+    return std::make_unique<Scripted>(*this, cancellable);
+}
+
 QVector<BankQuestion> fixtureBank(const QString &figureDir)
 {
     const QString figure = QDir(figureDir).filePath(QStringLiteral("figure.svg"));
