@@ -1,5 +1,6 @@
 #include "bank/BankSource.h"
 
+#include "bank/SourceFields.h"
 #include "db/AppError.h"
 #include "db/Categories.h"
 #include "db/Marks.h"
@@ -16,26 +17,8 @@
 
 namespace {
 
-[[noreturn]] void fail(const QString &file, const QString &where, const QString &problem)
-{
-    throw AppError(QStringLiteral("%1: %2: %3").arg(QDir::toNativeSeparators(file), where, problem));
-}
-
-// SQLite's LIKE ends a text at a NUL: the text search would never find what follows it.
-void checkNoNul(const QString &text, QLatin1String key, const QString &file, const QString &where)
-{
-    if (text.contains(QChar(0)))
-        fail(file, where, QStringLiteral("'%1' holds a NUL character").arg(key));
-}
-
-QString requiredText(const QJsonObject &o, const char *key, const QString &file, const QString &where)
-{
-    const QJsonValue v = o.value(QLatin1String(key));
-    if (!v.isString() || v.toString().trimmed().isEmpty())
-        fail(file, where, QStringLiteral("'%1' is missing or empty").arg(QLatin1String(key)));
-    checkNoNul(v.toString(), QLatin1String(key), file, where);
-    return v.toString();
-}
+using SourceFields::fail;
+using SourceFields::requiredText;
 
 QString figurePath(const QJsonObject &o, const char *key, const QString &bankDir, const QString &file,
                    const QString &where)
@@ -63,12 +46,8 @@ BankQuestion readQuestion(const QJsonObject &o, const QString &exam, const QStri
     BankQuestion q;
     q.file = file;
     q.exam = exam;
-    const QJsonValue id = o.value(QLatin1String("id"));
-    QString where = QStringLiteral("question #%1").arg(index + 1);
-    if (!id.isDouble() || id.toDouble() != double(qint64(id.toDouble())) || id.toDouble() <= 0)
-        fail(file, where, QStringLiteral("'id' must be a positive whole number"));
-    q.id = qint64(id.toDouble());
-    where = QStringLiteral("question %1").arg(q.id);
+    q.id = SourceFields::positiveInteger(o, "id", file, QStringLiteral("question #%1").arg(index + 1));
+    const QString where = QStringLiteral("question %1").arg(q.id);
 
     const QJsonValue number = o.value(QLatin1String("number"));
     if (!number.isDouble() || number.toDouble() != double(int(number.toDouble())) || number.toInt() < 1)
@@ -89,7 +68,8 @@ BankQuestion readQuestion(const QJsonObject &o, const QString &exam, const QStri
     for (const QJsonValue &c : choices) {
         if (!c.isString() || c.toString().trimmed().isEmpty())
             fail(file, where, QStringLiteral("every choice must be a non-empty text"));
-        checkNoNul(c.toString(), QLatin1String("choices"), file, where);
+        if (c.toString().contains(QChar(0)))
+            fail(file, where, QStringLiteral("'choices' holds a NUL character"));
         q.choices << c.toString();
     }
     q.correct = requiredText(o, "correct", file, where);
@@ -111,7 +91,7 @@ QStringList bankSourceFiles(const QString &bankDir)
     const struct {
         const char *folder;
         const char *pattern;
-    } parts[] = {{"exams", "*.json"}, {"figures", "*.svg"}};
+    } parts[] = {{"exams", "*.json"}, {"figures", "*.svg"}, {"subject-b", "*.json"}};
     for (const auto &part : parts) {
         const QDir sub(dir.filePath(QString::fromLatin1(part.folder)));
         for (const QString &name : sub.entryList({QString::fromLatin1(part.pattern)}, QDir::Files, QDir::Name))
@@ -133,14 +113,7 @@ QVector<BankQuestion> loadBank(const QString &bankDir)
     QSet<QPair<QString, int>> numbers;
     for (const QString &name : names) {
         const QString path = examsDir.filePath(name);
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
-            fail(path, QStringLiteral("file"), file.errorString());
-        QJsonParseError parseError;
-        const QJsonDocument doc = QJsonDocument::fromJson(file.readAll(), &parseError);
-        if (parseError.error != QJsonParseError::NoError)
-            fail(path, QStringLiteral("offset %1").arg(parseError.offset), parseError.errorString());
-        const QJsonObject root = doc.object();
+        const QJsonObject root = SourceFields::readFile(path);
         const QString exam = root.value(QLatin1String("exam")).toString();
         if (!exams.contains(exam))
             fail(path, QStringLiteral("exam"), QStringLiteral("'%1' is not one of the 33 exam names").arg(exam));

@@ -1,7 +1,9 @@
 // tessaly-bank: checks the question bank's sources and builds them into the study database.
 
+#include "bank/BankReview.h"
 #include "bank/BankSource.h"
 #include "bank/BankWriter.h"
+#include "bank/SubjectBSource.h"
 #include "db/AppError.h"
 #include "db/Categories.h"
 
@@ -85,12 +87,45 @@ QString summary(const QVector<BankQuestion> &bank)
     const QStringList majors = Categories::majorNames();
     lines << QStringLiteral("テクノロジ系 %1, マネジメント系 %2, ストラテジ系 %3")
                  .arg(share(majors.mid(0, 4)), share(majors.mid(4, 2)), share(majors.mid(6)));
+    const BankReview::LongestChoice longest = BankReview::longestChoice(bank);
+    lines << QStringLiteral("clearly longest choice is the key: %1 of %2 (%3%; at most 35%)")
+                 .arg(longest.isTheKey)
+                 .arg(longest.clearlyLongest)
+                 .arg(longest.clearlyLongest ? qRound(longest.isTheKey * 100.0 / longest.clearlyLongest) : 0);
+    QStringList spread;
+    const QMap<QString, int> keys = BankReview::keySpread(bank);
+    for (auto it = keys.begin(); it != keys.end(); ++it)
+        spread << QStringLiteral("%1 %2").arg(it.key()).arg(it.value());
+    lines << QStringLiteral("keys: ") + spread.join(QStringLiteral(", "));
+    const QVector<BankReview::SimilarPair> similar = BankReview::similarPairs(bank);
+    lines << QStringLiteral("near-duplicate pairs (trigram similarity %1 or more): %2")
+                 .arg(BankReview::similarFrom, 0, 'f', 2)
+                 .arg(similar.size());
+    for (const BankReview::SimilarPair &pair : similar)
+        lines << QStringLiteral("  %1 ~ %2  %3").arg(pair.first).arg(pair.second).arg(pair.similarity, 0, 'f', 2);
     lines << QString();
     for (const MiddleCategory &c : Categories::middle())
         lines << QStringLiteral("%1 %2 %3").arg(c.number, 2).arg(byCategory.value(c.name), 4).arg(c.name);
     lines << QString();
     for (const QString &exam : Categories::examNames())
         lines << QStringLiteral("%1 %2").arg(byExam.value(exam), 4).arg(exam);
+    return lines.join(QLatin1Char('\n'));
+}
+
+// 科目B: counts per topic, and how many keys the checks prove.
+QString subjectBSummary(const QVector<SubjectBQuestion> &questions)
+{
+    QMap<QString, int> byTopic;
+    int proven = 0;
+    for (const SubjectBQuestion &q : questions) {
+        ++byTopic[q.topic];
+        proven += q.program.isEmpty() ? 0 : 1;
+    }
+    QStringList lines{QStringLiteral("\n科目B: %1 questions, %2 keys proven by running their programs")
+                          .arg(questions.size())
+                          .arg(proven)};
+    for (const QString &topic : SubjectB::topics())
+        lines << QStringLiteral("%1 %2").arg(byTopic.value(topic), 4).arg(topic);
     return lines.join(QLatin1Char('\n'));
 }
 
@@ -139,13 +174,17 @@ int main(int argc, char *argv[])
             return 0;
         }
         const QVector<BankQuestion> bank = loadBank(bankDir);
+        const QVector<SubjectBQuestion> subjectB = SubjectB::load(bankDir);
         if (checkOnly) {
             const QString renderDir = parser.value(renderOption);
             for (const BankQuestion &q : bank)
                 for (const QString &figure : {q.questionFigure, q.explanationFigure})
                     if (!figure.isEmpty())
                         writePreview(renderFigure(figure), renderDir, figure);
-            say(parser.isSet(summaryOption) ? summary(bank) : QStringLiteral("%1 questions checked.").arg(bank.size()));
+            say(parser.isSet(summaryOption) ? summary(bank) + QLatin1Char('\n') + subjectBSummary(subjectB)
+                                            : QStringLiteral("%1 questions and %2 科目B questions checked.")
+                                                  .arg(bank.size())
+                                                  .arg(subjectB.size()));
             return 0;
         }
         writeBank(bank, dbPath);
