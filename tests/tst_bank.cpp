@@ -1,8 +1,10 @@
 // The bank tool: checking the sources, and writing them without touching what the user stored.
 
+#include "bank/BankReview.h"
 #include "bank/BankSource.h"
 #include "bank/BankWriter.h"
 #include "db/AppError.h"
+#include "db/Categories.h"
 #include "db/StudyDatabase.h"
 #include "tests/support/TestSupport.h"
 
@@ -267,14 +269,65 @@ private slots:
         QCOMPARE(storedValue(fixture.dbPath(), QStringLiteral("SELECT count(*) FROM \"qorvex:gcount\"")).toInt(), 1);
     }
 
+    // The reviewer's figures: a key given away by length, and the same question asked twice with
+    // other numbers.
+    void reviewFigures()
+    {
+        const auto question = [](qint64 id, const QString &text, const QStringList &choices, const char *correct) {
+            BankQuestion q;
+            q.id = id;
+            q.question = text;
+            q.choices = choices;
+            q.correct = QString::fromUtf8(correct);
+            return q;
+        };
+        const QVector<BankQuestion> bank{
+            question(1, QStringLiteral("5段のパイプラインで、各ステージが2ナノ秒のとき、10命令の実行時間は何ナノ秒か。"),
+                     {QStringLiteral("20"), QStringLiteral("28"), QStringLiteral("50"), QStringLiteral("100")}, "イ"),
+            question(2, QStringLiteral("5段のパイプラインで、各ステージが4ナノ秒のとき、20命令の実行時間は何ナノ秒か。"),
+                     {QStringLiteral("80"), QStringLiteral("96"), QStringLiteral("100"), QStringLiteral("400")}, "イ"),
+            question(3, QStringLiteral("OSI基本参照モデルで、ルータが中継に用いる層はどれか。"),
+                     {QStringLiteral("ネットワーク層で経路を選んで中継する"), QStringLiteral("物理層"),
+                      QStringLiteral("データリンク層"), QStringLiteral("トランスポート層")},
+                     "ア"),
+            question(4, QStringLiteral("稼働率の説明はどれか。"),
+                     {QStringLiteral("平均故障間隔の長さを示す値である"), QStringLiteral("修理時間"), QStringLiteral("故障率"),
+                      QStringLiteral("保守性")},
+                     "エ"),
+        };
+        const BankReview::LongestChoice longest = BankReview::longestChoice(bank);
+        QCOMPARE(longest.clearlyLongest, 2);
+        QCOMPARE(longest.isTheKey, 1);
+        QCOMPARE(BankReview::keySpread(bank),
+                 (QMap<QString, int>{{"ア", 1}, {"イ", 2}, {"ウ", 0}, {"エ", 1}}));
+        const QVector<BankReview::SimilarPair> similar = BankReview::similarPairs(bank);
+        QCOMPARE(similar.size(), 1);
+        QCOMPARE(similar[0].first, 1);
+        QCOMPARE(similar[0].second, 2);
+    }
+
+    // The shipped bank keeps what a whole preparation needs.
     void shippedBankIsValid()
     {
         const QVector<BankQuestion> bank = loadBank(QStringLiteral(TESSALY_BANK_DIR));
-        QVERIFY(bank.size() >= 30);
-        for (const BankQuestion &q : bank)
+        QVERIFY(bank.size() >= 640);
+        QMap<QString, int> perCategory;
+        int questionFigures = 0;
+        for (const BankQuestion &q : bank) {
+            ++perCategory[q.category];
+            questionFigures += q.questionFigure.isEmpty() ? 0 : 1;
             for (const QString &figure : {q.questionFigure, q.explanationFigure})
                 if (!figure.isEmpty())
                     QVERIFY(!renderFigure(figure).isEmpty());
+        }
+        for (const QString &category : Categories::middleNames())
+            QVERIFY2(perCategory.value(category) >= 20, qPrintable(category));
+        QVERIFY(perCategory.value(QStringLiteral("セキュリティ")) >= 60);
+        QVERIFY(questionFigures >= 100);
+        const BankReview::LongestChoice longest = BankReview::longestChoice(bank);
+        QVERIFY(longest.isTheKey * 100 <= longest.clearlyLongest * 35);
+        const QVector<BankReview::SimilarPair> similar = BankReview::similarPairs(bank);
+        QVERIFY2(similar.isEmpty(), qPrintable(QStringLiteral("%1 ~ %2").arg(similar.value(0).first).arg(similar.value(0).second)));
     }
 };
 
