@@ -1,9 +1,10 @@
 #include "answering/AnswerTab.h"
 
-#include "answering/AnswerRecorder.h"
-#include "answering/CurrentSet.h"
-#include "app/FormStyle.h"
-#include "app/Guard.h"
+#include "db/AnswerRecorder.h"
+#include "db/CurrentSet.h"
+#include "widgets/FormStyle.h"
+#include "widgets/Guard.h"
+#include "db/Columns.h"
 #include "db/Marks.h"
 #include "ui_AnswerTab.h"
 
@@ -26,26 +27,26 @@ AnswerTab::AnswerTab(CurrentSet &set, AnswerRecorder &recorder, Dialogs &dialogs
 
     const struct {
         QWidget *widget;
-        const char *column;
+        QString column;
     } fields[] = {
-        {ui->dbeID, "ID"},
-        {ui->dbeExam_name, "EXAM_NAME"},
-        {ui->dbeNumber, "NUMBER"},
-        {ui->dbeKeyword, "KEYWORD"},
-        {ui->dbeCategory_main, "category_main"},
-        {ui->dbeCategory_number, "category_number"},
-        {ui->dbeCategory, "CATEGORY"},
-        {ui->dbeCheck, "CKMARK"},
-        {ui->dbmQuest_state, "QUEST_STATE"},
-        {ui->dbiQuest_fig, "QUEST_FIG"},
-        {ui->dbmAnswer, "ANSWER"},
-        {ui->dbeCorrect, "CORRECT"},
-        {ui->dbmExplain_state, "EXPLAIN_STATE"},
-        {ui->dbiExpain_fig, "EXPLAIN_FIG"},
-        {ui->dbmPoint, "POINT"},
+        {ui->dbeID, Columns::id},
+        {ui->dbeExam_name, Columns::examName},
+        {ui->dbeNumber, Columns::number},
+        {ui->dbeKeyword, Columns::keyword},
+        {ui->dbeCategory_main, Columns::categoryMain},
+        {ui->dbeCategory_number, Columns::categoryNumber},
+        {ui->dbeCategory, Columns::category},
+        {ui->dbeCheck, Columns::checkMark},
+        {ui->dbmQuest_state, Columns::questionText},
+        {ui->dbiQuest_fig, Columns::questionFigure},
+        {ui->dbmAnswer, Columns::choicesText},
+        {ui->dbeCorrect, Columns::correct},
+        {ui->dbmExplain_state, Columns::explanation},
+        {ui->dbiExpain_fig, Columns::explanationFigure},
+        {ui->dbmPoint, Columns::point},
     };
     for (const auto &field : fields)
-        m_binder.bind(field.widget, QString::fromLatin1(field.column));
+        m_binder.bind(field.widget, field.column);
     m_binder.refresh();
 
     // The answer's texts are hidden by painting them in their background, the window colour.

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "answering/AnswerTimer.h"
-#include "app/RowBinder.h"
+#include "widgets/RowBinder.h"
 
 #include <QWidget>
 #include <functional>

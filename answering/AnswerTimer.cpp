@@ -1,6 +1,6 @@
 #include "answering/AnswerTimer.h"
 
-#include "app/Clock.h"
+#include "core/Clock.h"
 
 #include <QLineEdit>
 

@@ -1,7 +1,8 @@
 #include "answering/QuestionListTab.h"
 
-#include "app/DataGrid.h"
-#include "app/FormStyle.h"
+#include "db/Columns.h"
+#include "widgets/GridView.h"
+#include "widgets/FormStyle.h"
 #include "db/QuerySet.h"
 #include "ui_QuestionListTab.h"
 
@@ -13,18 +14,17 @@ QuestionListTab::QuestionListTab(QuerySet &questions, QWidget *parent)
     ui->setupUi(this);
     applyFormStyle(this);
     using LocaleText::Kind;
-    new DataGrid(questions,
+    showGrid(ui->dbgQuestSelect, questions,
                  {
-                     {QStringLiteral("ID"), QStringLiteral("ID"), -1, Qt::AlignCenter},
-                     {QStringLiteral("EXAM_NAME"), QStringLiteral("試験"), 175, Qt::AlignLeft},
-                     {QStringLiteral("NUMBER"), QStringLiteral("問題"), 48, Qt::AlignCenter},
-                     {QStringLiteral("CATEGORY"), QStringLiteral("中分類"), 169, Qt::AlignLeft},
-                     {QStringLiteral("KEYWORD"), QStringLiteral("キーワード"), 208, Qt::AlignLeft},
-                     {QStringLiteral("HANTEI"), QStringLiteral("判定"), 51, Qt::AlignCenter},
-                     {QStringLiteral("CKMARK"), QStringLiteral("チェック"), 59, Qt::AlignCenter, Kind::Plain, QColor(255, 0, 0)},
-                     {QStringLiteral("STUDY_DATE"), QStringLiteral("解答日"), 149, Qt::AlignCenter, Kind::Date},
-                 },
-                 ui->dbgQuestSelect);
+                     {Columns::id, QStringLiteral("ID"), -1, Qt::AlignCenter},
+                     {Columns::examName, QStringLiteral("試験"), 175, Qt::AlignLeft},
+                     {Columns::number, QStringLiteral("問題"), 48, Qt::AlignCenter},
+                     {Columns::category, QStringLiteral("中分類"), 169, Qt::AlignLeft},
+                     {Columns::keyword, QStringLiteral("キーワード"), 208, Qt::AlignLeft},
+                     {Columns::judgement, QStringLiteral("判定"), 51, Qt::AlignCenter},
+                     {Columns::checkMark, QStringLiteral("チェック"), 59, Qt::AlignCenter, Kind::Plain, QColor(255, 0, 0)},
+                     {Columns::studyDate, QStringLiteral("解答日"), 149, Qt::AlignCenter, Kind::Date},
+                 });
     ui->dbgQuestSelect->viewport()->setMouseTracking(true);
     ui->dbgQuestSelect->viewport()->installEventFilter(this);
 }

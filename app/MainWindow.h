@@ -1,8 +1,8 @@
 #pragma once
 
-#include "answering/AnswerRecorder.h"
-#include "answering/CurrentSet.h"
-#include "app/RunLog.h"
+#include "db/AnswerRecorder.h"
+#include "db/CurrentSet.h"
+#include "db/RunLog.h"
 #include "db/QuerySet.h"
 #include "db/StudyDatabase.h"
 #include "db/TableSet.h"

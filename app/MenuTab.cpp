@@ -1,7 +1,7 @@
 #include "app/MenuTab.h"
 
-#include "app/FormStyle.h"
-#include "app/LocaleText.h"
+#include "widgets/FormStyle.h"
+#include "core/LocaleText.h"
 #include "ui_MenuTab.h"
 
 MenuTab::MenuTab(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::MenuTab>())

@@ -1,6 +1,6 @@
 #include "app/UsageTab.h"
 
-#include "app/FormStyle.h"
+#include "widgets/FormStyle.h"
 #include "ui_UsageTab.h"
 
 #include <QDesktopServices>

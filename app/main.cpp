@@ -1,5 +1,5 @@
-#include "app/Clock.h"
-#include "app/FormStyle.h"
+#include "core/Clock.h"
+#include "widgets/FormStyle.h"
 #include "app/MainWindow.h"
 #include "app/TerminationSignals.h"
 

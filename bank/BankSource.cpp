@@ -1,7 +1,7 @@
 #include "bank/BankSource.h"
 
 #include "bank/SourceFields.h"
-#include "db/AppError.h"
+#include "core/AppError.h"
 #include "db/Categories.h"
 #include "db/Marks.h"
 

@@ -1,6 +1,6 @@
 #include "bank/BankWriter.h"
 
-#include "db/AppError.h"
+#include "core/AppError.h"
 #include "db/Categories.h"
 #include "db/Marks.h"
 #include "db/Schema.h"

@@ -1,6 +1,6 @@
 #include "bank/SourceFields.h"
 
-#include "db/AppError.h"
+#include "core/AppError.h"
 
 #include <QDir>
 #include <QFile>

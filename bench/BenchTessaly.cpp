@@ -1,9 +1,9 @@
 // tessaly-bench: the program's operations on a full-size database, each beside the engine's floor
 // (the same statements run straight through SQLite's C API). Run through bench/run.sh.
 
-#include "app/Clock.h"
-#include "app/Dialogs.h"
-#include "app/FormStyle.h"
+#include "core/Clock.h"
+#include "widgets/Dialogs.h"
+#include "widgets/FormStyle.h"
 #include "app/MainWindow.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 // tessaly-benchdb: writes a full-size study database for the benchmarks: 2,580 questions over the
 // 33 exams, figures, a history of N answers over two years and 1,000 runs.
 
-#include "db/AppError.h"
+#include "core/AppError.h"
 #include "db/Categories.h"
 #include "db/Schema.h"
 #include "db/StudyDatabase.h"

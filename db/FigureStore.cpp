@@ -1,6 +1,7 @@
 #include "db/FigureStore.h"
 
-#include "db/AppError.h"
+#include "db/Columns.h"
+#include "core/AppError.h"
 #include "db/RowSet.h"
 #include "db/StudyDatabase.h"
 
@@ -13,10 +14,10 @@ void attach(RowSet &questions, StudyDatabase &db)
 {
     // The few figures last shown: a bound view asks again on every refresh.
     auto cache = std::make_shared<QCache<QString, QVariant>>(8);
-    for (const char *column : {"QUEST_FIG", "EXPLAIN_FIG"}) {
-        const QString name = QString::fromLatin1(column);
+    for (const QString &column : {Columns::questionFigure, Columns::explanationFigure}) {
+        const QString &name = column;
         questions.addLazyColumn(name, [&db, cache, name](const RowSet &set, int row) -> QVariant {
-            const QVariant id = set.value(row, QStringLiteral("ID"));
+            const QVariant id = set.value(row, Columns::id);
             if (id.isNull())
                 return {};
             const QString key = name + QLatin1Char(':') + id.toString();

@@ -1,7 +1,7 @@
 #include "db/Schema.h"
 
-#include "db/AppError.h"
-#include "db/Progress.h"
+#include "core/AppError.h"
+#include "core/Progress.h"
 #include "db/StudyDatabase.h"
 
 #include <QDateTime>

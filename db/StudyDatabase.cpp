@@ -1,6 +1,6 @@
 #include "db/StudyDatabase.h"
 
-#include "db/AppError.h"
+#include "core/AppError.h"
 
 #include <QDir>
 #include <QFile>

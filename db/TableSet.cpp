@@ -1,6 +1,6 @@
 #include "db/TableSet.h"
 
-#include "db/AppError.h"
+#include "core/AppError.h"
 
 #include <QSqlQuery>
 #include <QStringList>

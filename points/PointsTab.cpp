@@ -1,15 +1,16 @@
 #include "points/PointsTab.h"
 
-#include "answering/CurrentSet.h"
-#include "app/DataGrid.h"
-#include "app/Dialogs.h"
-#include "app/FormStyle.h"
-#include "app/Guard.h"
-#include "app/RadioGroup.h"
-#include "app/RowBinder.h"
+#include "db/Columns.h"
+#include "db/CurrentSet.h"
+#include "widgets/GridView.h"
+#include "widgets/Dialogs.h"
+#include "widgets/FormStyle.h"
+#include "widgets/Guard.h"
+#include "widgets/RadioGroup.h"
+#include "widgets/RowBinder.h"
 #include "db/QuerySet.h"
 #include "db/SelectionStatements.h"
-#include "stats/CsvFile.h"
+#include "db/CsvExport.h"
 #include "ui_PointsTab.h"
 
 #include <QHeaderView>
@@ -19,21 +20,20 @@ PointsTab::PointsTab(QuerySet &points, CurrentSet &set, Dialogs &dialogs, QWidge
 {
     ui->setupUi(this);
     applyFormStyle(this);
-    new DataGrid(points,
+    showGrid(ui->dbgPointSelect, points,
                  {
-                     {QStringLiteral("category_number"), QStringLiteral("No."), -1, Qt::AlignLeft},
-                     {QStringLiteral("CATEGORY"), QStringLiteral("中分類"), 191, Qt::AlignLeft},
-                     {QStringLiteral("KEYWORD"), QStringLiteral("キーワード"), 209, Qt::AlignLeft},
-                 },
-                 ui->dbgPointSelect);
+                     {Columns::categoryNumber, QStringLiteral("No."), -1, Qt::AlignLeft},
+                     {Columns::category, QStringLiteral("中分類"), 191, Qt::AlignLeft},
+                     {Columns::keyword, QStringLiteral("キーワード"), 209, Qt::AlignLeft},
+                 });
     ui->dbgPointSelect->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     auto *binder = new RowBinder(points, this);
-    binder->bind(ui->dbeIDDisp, QStringLiteral("ID"));
-    binder->bind(ui->dbeExamNameDisp, QStringLiteral("EXAM_NAME"));
-    binder->bind(ui->dbeKeywordDisp, QStringLiteral("KEYWORD"));
-    binder->bind(ui->dbmPointDisp, QStringLiteral("POINT"));
-    binder->bind(ui->dbmQuestStateDisp, QStringLiteral("QUEST_STATE"));
-    binder->bind(ui->dbiQuestFigDisp, QStringLiteral("QUEST_FIG"));
+    binder->bind(ui->dbeIDDisp, Columns::id);
+    binder->bind(ui->dbeExamNameDisp, Columns::examName);
+    binder->bind(ui->dbeKeywordDisp, Columns::keyword);
+    binder->bind(ui->dbmPointDisp, Columns::point);
+    binder->bind(ui->dbmQuestStateDisp, Columns::questionText);
+    binder->bind(ui->dbiQuestFigDisp, Columns::questionFigure);
     connect(ui->btnPointAll, &QPushButton::clicked, this, &PointsTab::btnPointAllClick);
     connect(ui->btnPointcategory, &QPushButton::clicked, this, &PointsTab::btnPointcategoryClick);
     connect(ui->btnPointSelectDisp, &QPushButton::clicked, this, &PointsTab::btnPointSelectDispClick);
@@ -83,14 +83,14 @@ void PointsTab::btnPointCSVClick()
         const QString path = m_dialogs.saveFileName();
         if (path.isEmpty())
             return;
-        CsvFile::exportRows(qryPointSelect, QStringLiteral("No.,大分類,中分類,キーワード,ID,試験名,ポイント"),
-                            {{QStringLiteral("category_number")},
-                             {QStringLiteral("category_main")},
-                             {QStringLiteral("CATEGORY")},
-                             {QStringLiteral("KEYWORD")},
-                             {QStringLiteral("ID")},
-                             {QStringLiteral("EXAM_NAME")},
-                             {QStringLiteral("POINT")}},
+        CsvExport::exportRows(qryPointSelect, QStringLiteral("No.,大分類,中分類,キーワード,ID,試験名,ポイント"),
+                            {{Columns::categoryNumber},
+                             {Columns::categoryMain},
+                             {Columns::category},
+                             {Columns::keyword},
+                             {Columns::id},
+                             {Columns::examName},
+                             {Columns::point}},
                             path);
         qryPointSelect.last();
     });

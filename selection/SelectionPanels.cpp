@@ -1,11 +1,11 @@
 #include "selection/SelectionPanels.h"
 
-#include "answering/CurrentSet.h"
-#include "app/Clock.h"
-#include "app/Dialogs.h"
-#include "app/FormStyle.h"
-#include "app/Guard.h"
-#include "app/RadioGroup.h"
+#include "db/CurrentSet.h"
+#include "core/Clock.h"
+#include "widgets/Dialogs.h"
+#include "widgets/FormStyle.h"
+#include "widgets/Guard.h"
+#include "widgets/RadioGroup.h"
 #include "db/SelectionStatements.h"
 #include "ui_SelectionPanels.h"
 

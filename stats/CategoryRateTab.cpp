@@ -1,8 +1,9 @@
 #include "stats/CategoryRateTab.h"
 
-#include "app/DataGrid.h"
-#include "app/FormStyle.h"
-#include "app/RowBackgroundDelegate.h"
+#include "db/Columns.h"
+#include "widgets/GridView.h"
+#include "widgets/FormStyle.h"
+#include "widgets/RowBackgroundDelegate.h"
 #include "db/QuerySet.h"
 #include "stats/RateBands.h"
 #include "ui_CategoryRateTab.h"
@@ -54,20 +55,19 @@ CategoryRateTab::CategoryRateTab(QuerySet &rates, QWidget *parent)
     ui->setupUi(this);
     applyFormStyle(this);
     const Qt::Alignment centre = Qt::AlignCenter;
-    new DataGrid(rates,
+    showGrid(ui->dbgMcatCRate, rates,
                  {
-                     {QStringLiteral("category_number"), QStringLiteral("No."), 53, centre},
-                     {QStringLiteral("category_main"), QStringLiteral("大分類"), 151, Qt::AlignLeft},
-                     {QStringLiteral("category"), QStringLiteral("中分類"), 166, Qt::AlignLeft},
-                     {QStringLiteral("ansa"), QStringLiteral("解答"), 55, centre},
-                     {QStringLiteral("coa"), QStringLiteral("正解"), 52, centre},
-                     {QStringLiteral("misa"), QStringLiteral("間違い"), 54, centre},
-                     {QStringLiteral("corate"), QStringLiteral("正解率(%)"), 90, centre},
-                 },
-                 ui->dbgMcatCRate);
+                     {Columns::categoryNumber, QStringLiteral("No."), 53, centre},
+                     {Columns::categoryMain, QStringLiteral("大分類"), 151, Qt::AlignLeft},
+                     {Columns::category, QStringLiteral("中分類"), 166, Qt::AlignLeft},
+                     {Columns::answers, QStringLiteral("解答"), 55, centre},
+                     {Columns::rights, QStringLiteral("正解"), 52, centre},
+                     {Columns::wrongs, QStringLiteral("間違い"), 54, centre},
+                     {Columns::correctRate, QStringLiteral("正解率(%)"), 90, centre},
+                 });
     ui->dbgMcatCRate->setSelectionBehavior(QAbstractItemView::SelectItems);
     ui->dbgMcatCRate->setItemDelegate(
-        new RowBackgroundDelegate(RateBands::rowBand(rates, QStringLiteral("corate")), false, ui->dbgMcatCRate));
+        new RowBackgroundDelegate(RateBands::rowBand(rates, Columns::correctRate), false, ui->dbgMcatCRate));
     buildChart();
     connect(&rates, &QAbstractItemModel::modelReset, this, &CategoryRateTab::showRates);
     showRates();
@@ -124,8 +124,8 @@ void CategoryRateTab::showRates()
 {
     QList<QPointF> points;
     for (int row = 0; row < m_rates.recordCount(); ++row)
-        points.append({m_rates.value(row, QStringLiteral("corate")).toDouble(),
-                       m_rates.value(row, QStringLiteral("category_number")).toDouble()});
+        points.append({m_rates.value(row, Columns::correctRate).toDouble(),
+                       m_rates.value(row, Columns::categoryNumber).toDouble()});
     Series3->replace(points);
 }
 

@@ -1,6 +1,7 @@
 #include "stats/CategoryTable.h"
 
-#include "app/FormStyle.h"
+#include "db/Columns.h"
+#include "widgets/FormStyle.h"
 #include "db/Categories.h"
 #include "db/Marks.h"
 #include "db/QuerySet.h"
@@ -51,10 +52,10 @@ void CategoryTable::RefreshCategoryTable()
     QHash<QString, Counts> byCategory;
     Counts total;
     for (int row = 0; row < qryMenuCount->recordCount(); ++row) {
-        const Counts c{qryMenuCount->value(row, QStringLiteral("questions")).toLongLong(),
-                       qryMenuCount->value(row, QStringLiteral("answered")).toLongLong(),
-                       qryMenuCount->value(row, QStringLiteral("correct")).toLongLong()};
-        byCategory.insert(qryMenuCount->value(row, QStringLiteral("category")).toString(), c);
+        const Counts c{qryMenuCount->value(row, Columns::categoryQuestions).toLongLong(),
+                       qryMenuCount->value(row, Columns::categoryAnswered).toLongLong(),
+                       qryMenuCount->value(row, Columns::categoryRights).toLongLong()};
+        byCategory.insert(qryMenuCount->value(row, Columns::category).toString(), c);
         total.questions += c.questions;
         total.answered += c.answered;
         total.correct += c.correct;

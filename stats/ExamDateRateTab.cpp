@@ -1,9 +1,10 @@
 #include "stats/ExamDateRateTab.h"
 
-#include "app/DataGrid.h"
-#include "app/DateAxis.h"
-#include "app/FormStyle.h"
-#include "app/RowBackgroundDelegate.h"
+#include "db/Columns.h"
+#include "widgets/GridView.h"
+#include "widgets/DateAxis.h"
+#include "widgets/FormStyle.h"
+#include "widgets/RowBackgroundDelegate.h"
 #include "db/QuerySet.h"
 #include "stats/RateBands.h"
 #include "ui_ExamDateRateTab.h"
@@ -32,30 +33,28 @@ ExamDateRateTab::ExamDateRateTab(QuerySet &examRates, QuerySet &dateRates, QWidg
     ui->setupUi(this);
     applyFormStyle(this);
     const Qt::Alignment centre = Qt::AlignCenter;
-    new DataGrid(examRates,
+    showGrid(ui->dbgExamCRate, examRates,
                  {
-                     {QStringLiteral("exam_name"), QStringLiteral("試験"), -1, Qt::AlignLeft},
-                     {QStringLiteral("ansa"), QStringLiteral("解答数"), 55, centre},
-                     {QStringLiteral("coa"), QStringLiteral("正解数"), 61, centre},
-                     {QStringLiteral("misa"), QStringLiteral("間違い数"), 71, centre},
-                     {QStringLiteral("corate"), QStringLiteral("正解率（％）"), 85, centre},
-                 },
-                 ui->dbgExamCRate);
-    new DataGrid(dateRates,
+                     {Columns::examName, QStringLiteral("試験"), -1, Qt::AlignLeft},
+                     {Columns::answers, QStringLiteral("解答数"), 55, centre},
+                     {Columns::rights, QStringLiteral("正解数"), 61, centre},
+                     {Columns::wrongs, QStringLiteral("間違い数"), 71, centre},
+                     {Columns::correctRate, QStringLiteral("正解率（％）"), 85, centre},
+                 });
+    showGrid(ui->dbgAnsDateCRate, dateRates,
                  {
-                     {QStringLiteral("study_date"), QStringLiteral("解答日"), -1, centre, LocaleText::Kind::Date},
-                     {QStringLiteral("ansc"), QStringLiteral("解答数"), 58, centre},
-                     {QStringLiteral("correctc"), QStringLiteral("正解数"), 59, centre},
-                     {QStringLiteral("misc"), QStringLiteral("間違い数"), 72, centre},
-                     {QStringLiteral("crate"), QStringLiteral("正解率（％）"), 81, centre},
-                 },
-                 ui->dbgAnsDateCRate);
+                     {Columns::studyDate, QStringLiteral("解答日"), -1, centre, LocaleText::Kind::Date},
+                     {Columns::dayAnswers, QStringLiteral("解答数"), 58, centre},
+                     {Columns::dayRights, QStringLiteral("正解数"), 59, centre},
+                     {Columns::dayWrongs, QStringLiteral("間違い数"), 72, centre},
+                     {Columns::dayRate, QStringLiteral("正解率（％）"), 81, centre},
+                 });
     // The exam names need the room that the other columns leave.
     ui->dbgExamCRate->setColumnWidth(0, 220);
-    for (auto [view, set, field] : {std::tuple{ui->dbgExamCRate, &examRates, "corate"},
-                                    std::tuple{ui->dbgAnsDateCRate, &dateRates, "crate"}}) {
+    for (auto [view, set, field] : {std::tuple{ui->dbgExamCRate, &examRates, Columns::correctRate},
+                                    std::tuple{ui->dbgAnsDateCRate, &dateRates, Columns::dayRate}}) {
         view->setSelectionBehavior(QAbstractItemView::SelectItems);
-        view->setItemDelegate(new RowBackgroundDelegate(RateBands::rowBand(*set, QString::fromLatin1(field)), false, view));
+        view->setItemDelegate(new RowBackgroundDelegate(RateBands::rowBand(*set, field), false, view));
     }
     buildChart();
     connect(&dateRates, &QAbstractItemModel::modelReset, this, &ExamDateRateTab::datesChanged);
@@ -129,10 +128,10 @@ void ExamDateRateTab::showDates()
     m_datesStale = false;
     std::map<qint64, std::pair<double, double>> byDay;
     for (int row = 0; row < m_dates.recordCount(); ++row) {
-        const QDate date = QDate::fromString(m_dates.value(row, QStringLiteral("study_date")).toString(), Qt::ISODate);
+        const QDate date = QDate::fromString(m_dates.value(row, Columns::studyDate).toString(), Qt::ISODate);
         if (date.isValid())
-            byDay[date.toJulianDay()] = {m_dates.value(row, QStringLiteral("crate")).toDouble(),
-                                         m_dates.value(row, QStringLiteral("pass")).toDouble()};
+            byDay[date.toJulianDay()] = {m_dates.value(row, Columns::dayRate).toDouble(),
+                                         m_dates.value(row, Columns::passLine).toDouble()};
     }
     QList<QPointF> rates, pass;
     QList<qint64> days;

@@ -1,14 +1,15 @@
 #include "stats/HistoryTab.h"
 
-#include "answering/CurrentSet.h"
-#include "app/DataGrid.h"
-#include "app/Dialogs.h"
-#include "app/FormStyle.h"
-#include "app/Guard.h"
-#include "app/RowBackgroundDelegate.h"
-#include "app/RowBinder.h"
+#include "db/Columns.h"
+#include "db/CurrentSet.h"
+#include "widgets/GridView.h"
+#include "widgets/Dialogs.h"
+#include "widgets/FormStyle.h"
+#include "widgets/Guard.h"
+#include "widgets/RowBackgroundDelegate.h"
+#include "widgets/RowBinder.h"
 #include "db/TableSet.h"
-#include "stats/CsvFile.h"
+#include "db/CsvExport.h"
 #include "ui_HistoryTab.h"
 
 namespace {
@@ -25,28 +26,27 @@ HistoryTab::HistoryTab(TableSet &history, CurrentSet &set, Dialogs &dialogs, QWi
     applyFormStyle(this);
     using LocaleText::Kind;
     const Qt::Alignment centre = Qt::AlignCenter;
-    new DataGrid(history,
+    showGrid(ui->dbgAnsRecord, history,
                  {
-                     {QStringLiteral("ID"), QStringLiteral("ID"), -1, centre},
-                     {QStringLiteral("EXAM_NAME"), QStringLiteral("試験"), 173, Qt::AlignLeft},
-                     {QStringLiteral("NUMBER"), QStringLiteral("問題"), 48, centre},
-                     {QStringLiteral("CATEGORY"), QStringLiteral("中分類"), 170, Qt::AlignLeft},
-                     {QStringLiteral("KEYWORD"), QStringLiteral("キーワード"), 190, Qt::AlignLeft},
-                     {QStringLiteral("ANS"), QStringLiteral("解答"), 40, centre},
-                     {QStringLiteral("HANTEI"), QStringLiteral("判定"), 41, centre},
-                     {QStringLiteral("ans_time"), QStringLiteral("解答時間"), 62, centre, Kind::Time},
-                     {QStringLiteral("DATE_TIME"), QStringLiteral("解答日時"), 151, centre, Kind::DateTime},
-                 },
-                 ui->dbgAnsRecord);
+                     {Columns::id, QStringLiteral("ID"), -1, centre},
+                     {Columns::examName, QStringLiteral("試験"), 173, Qt::AlignLeft},
+                     {Columns::number, QStringLiteral("問題"), 48, centre},
+                     {Columns::category, QStringLiteral("中分類"), 170, Qt::AlignLeft},
+                     {Columns::keyword, QStringLiteral("キーワード"), 190, Qt::AlignLeft},
+                     {Columns::givenChoice, QStringLiteral("解答"), 40, centre},
+                     {Columns::judgement, QStringLiteral("判定"), 41, centre},
+                     {Columns::answerTime, QStringLiteral("解答時間"), 62, centre, Kind::Time},
+                     {Columns::answeredAt, QStringLiteral("解答日時"), 151, centre, Kind::DateTime},
+                 });
     ui->dbgAnsRecord->setItemDelegate(new RowBackgroundDelegate(
         [&history](int row) {
             // A missing or unreadable time counts as no time at all.
-            const QTime taken = QTime::fromString(history.value(row, QStringLiteral("ans_time")).toString(), Qt::ISODate);
+            const QTime taken = QTime::fromString(history.value(row, Columns::answerTime).toString(), Qt::ISODate);
             return taken.isValid() && taken >= slowFrom ? orange : QColor();
         },
         true, ui->dbgAnsRecord));
     auto *binder = new RowBinder(history, this);
-    binder->bind(ui->dbeAnsRecordID, QStringLiteral("ID"));
+    binder->bind(ui->dbeAnsRecordID, Columns::id);
     connect(ui->Button28, &QPushButton::clicked, this, &HistoryTab::Button28Click);
     connect(ui->Button30, &QPushButton::clicked, this, &HistoryTab::Button30Click);
 }
@@ -72,22 +72,22 @@ void HistoryTab::Button30Click()
             return;
         using LocaleText::Kind;
         const auto progress = m_dialogs.progress(QStringLiteral("解答履歴を書き出しています…"), true);
-        CsvFile::exportTable(tblAnsRecord,
+        CsvExport::exportTable(tblAnsRecord,
                             QStringLiteral("試験,問題,中分類,中分類番号,大分類,キーワード,解答,判定,解答日時,ID,"
                                            "正解0不正解1,解答日,解答時間"),
-                            {{QStringLiteral("EXAM_NAME")},
-                             {QStringLiteral("NUMBER")},
-                             {QStringLiteral("CATEGORY")},
-                             {QStringLiteral("category_number")},
-                             {QStringLiteral("category_main")},
-                             {QStringLiteral("KEYWORD")},
-                             {QStringLiteral("ANS")},
-                             {QStringLiteral("HANTEI")},
-                             {QStringLiteral("DATE_TIME"), Kind::DateTime},
-                             {QStringLiteral("ID")},
-                             {QStringLiteral("MIS")},
-                             {QStringLiteral("STUDY_DATE"), Kind::Date},
-                             {QStringLiteral("ans_time"), Kind::Time}},
+                            {{Columns::examName},
+                             {Columns::number},
+                             {Columns::category},
+                             {Columns::categoryNumber},
+                             {Columns::categoryMain},
+                             {Columns::keyword},
+                             {Columns::givenChoice},
+                             {Columns::judgement},
+                             {Columns::answeredAt, Kind::DateTime},
+                             {Columns::id},
+                             {Columns::wrong},
+                             {Columns::studyDate, Kind::Date},
+                             {Columns::answerTime, Kind::Time}},
                             path, *progress);
         tblAnsRecord.last();
     });

@@ -1,11 +1,12 @@
 #include "stats/QuestionRateTab.h"
 
-#include "answering/CurrentSet.h"
-#include "app/DataGrid.h"
-#include "app/FormStyle.h"
-#include "app/RowBackgroundDelegate.h"
-#include "app/Guard.h"
-#include "app/RowBinder.h"
+#include "db/Columns.h"
+#include "db/CurrentSet.h"
+#include "widgets/GridView.h"
+#include "widgets/FormStyle.h"
+#include "widgets/RowBackgroundDelegate.h"
+#include "widgets/Guard.h"
+#include "widgets/RowBinder.h"
 #include "db/QuerySet.h"
 #include "stats/RateBands.h"
 #include "ui_QuestionRateTab.h"
@@ -16,30 +17,29 @@ QuestionRateTab::QuestionRateTab(QuerySet &rates, CurrentSet &set, Dialogs &dial
     ui->setupUi(this);
     applyFormStyle(this);
     const Qt::Alignment centre = Qt::AlignCenter;
-    new DataGrid(rates,
+    showGrid(ui->dbgQuestCRate, rates,
                  {
-                     {QStringLiteral("id"), QStringLiteral("ID"), -1, centre},
-                     {QStringLiteral("exam_name"), QStringLiteral("試験"), 180, Qt::AlignLeft},
-                     {QStringLiteral("number"), QStringLiteral("問題"), 44, centre},
-                     {QStringLiteral("category"), QStringLiteral("中分類"), 176, Qt::AlignLeft},
-                     {QStringLiteral("keyword"), QStringLiteral("キーワード"), 203, Qt::AlignLeft},
-                     {QStringLiteral("ansa"), QStringLiteral("解答数"), 58, centre},
-                     {QStringLiteral("coa"), QStringLiteral("正解数"), 63, centre},
-                     {QStringLiteral("misa"), QStringLiteral("間違い数"), 71, centre},
-                     {QStringLiteral("corate"), QStringLiteral("正解率（％）"), 85, centre, LocaleText::Kind::OneDecimal},
-                 },
-                 ui->dbgQuestCRate);
+                     {Columns::id, QStringLiteral("ID"), -1, centre},
+                     {Columns::examName, QStringLiteral("試験"), 180, Qt::AlignLeft},
+                     {Columns::number, QStringLiteral("問題"), 44, centre},
+                     {Columns::category, QStringLiteral("中分類"), 176, Qt::AlignLeft},
+                     {Columns::keyword, QStringLiteral("キーワード"), 203, Qt::AlignLeft},
+                     {Columns::answers, QStringLiteral("解答数"), 58, centre},
+                     {Columns::rights, QStringLiteral("正解数"), 63, centre},
+                     {Columns::wrongs, QStringLiteral("間違い数"), 71, centre},
+                     {Columns::correctRate, QStringLiteral("正解率（％）"), 85, centre, LocaleText::Kind::OneDecimal},
+                 });
     // A narrower id column keeps every column in view without scrolling.
     ui->dbgQuestCRate->setColumnWidth(0, 76);
     ui->dbgQuestCRate->setItemDelegate(
-        new RowBackgroundDelegate(RateBands::rowBand(rates, QStringLiteral("corate")), true, ui->dbgQuestCRate));
+        new RowBackgroundDelegate(RateBands::rowBand(rates, Columns::correctRate), true, ui->dbgQuestCRate));
 
     auto *binder = new RowBinder(rates, this);
-    binder->bind(ui->dbeMisID, QStringLiteral("id"));
-    binder->bind(ui->DBEdit1, QStringLiteral("exam_name"));
-    binder->bind(ui->DBEdit2, QStringLiteral("number"));
-    binder->bind(ui->DBEdit3, QStringLiteral("category"));
-    binder->bind(ui->DBEdit4, QStringLiteral("keyword"));
+    binder->bind(ui->dbeMisID, Columns::id);
+    binder->bind(ui->DBEdit1, Columns::examName);
+    binder->bind(ui->DBEdit2, Columns::number);
+    binder->bind(ui->DBEdit3, Columns::category);
+    binder->bind(ui->DBEdit4, Columns::keyword);
 
     connect(ui->Button17, &QPushButton::clicked, this, &QuestionRateTab::Button17Click);
 }

@@ -2,7 +2,7 @@
 
 #include "answering/AnswerTab.h"
 #include "answering/AnswerTimer.h"
-#include "answering/FigureView.h"
+#include "widgets/FigureView.h"
 #include "app/MainWindow.h"
 #include "db/QuerySet.h"
 #include "db/TableSet.h"

@@ -3,10 +3,10 @@
 #include "bank/BankReview.h"
 #include "bank/BankSource.h"
 #include "bank/BankWriter.h"
-#include "db/AppError.h"
+#include "core/AppError.h"
 #include "db/Categories.h"
 #include "db/StudyDatabase.h"
-#include "tests/support/TestSupport.h"
+#include "tests/support/StudyFiles.h"
 
 #include <QCryptographicHash>
 #include <QImage>
@@ -141,7 +141,7 @@ private slots:
 
     void theToolStopsAtAMistakeWithTheDatabaseUntouched()
     {
-        Fixture fixture;
+        FixtureFolder fixture;
         const QByteArray before = fileHash(fixture.dbPath());
         QTemporaryDir bank;
         QJsonObject bad = goodQuestion();
@@ -204,7 +204,7 @@ private slots:
 
     void badFigureLeavesTheDatabaseUntouched()
     {
-        Fixture fixture;
+        FixtureFolder fixture;
         const QByteArray before = fileHash(fixture.dbPath());
         QVector<BankQuestion> bank = fixtureBank(fixture.folder());
         const QString broken = QDir(fixture.folder()).filePath(QStringLiteral("broken.svg"));
@@ -224,7 +224,7 @@ private slots:
 
     void writesQuestionsWithDerivedColumnsAndFigures()
     {
-        Fixture fixture;
+        FixtureFolder fixture;
         const QList<QVariantList> rows = storedRows(
             fixture.dbPath(),
             QStringLiteral("SELECT id, exam_name, number, category_main, category, category_number, answer, correct, "
@@ -245,7 +245,7 @@ private slots:
 
     void rewriteKeepsEverythingTheUserStored()
     {
-        Fixture fixture;
+        FixtureFolder fixture;
         {
             StudyDatabase db;
             db.open(fixture.dbPath());

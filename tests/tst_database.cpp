@@ -1,12 +1,12 @@
 // The study database: opening its file, and the meaning of the statement constructs the program uses.
 
-#include "db/AppError.h"
+#include "core/AppError.h"
 #include "db/QuerySet.h"
 #include "db/Schema.h"
 #include "db/SelectionStatements.h"
 #include "db/StudyDatabase.h"
 #include "db/TableSet.h"
-#include "tests/support/TestSupport.h"
+#include "tests/support/StudyFiles.h"
 
 #include <QDir>
 #include <QFile>

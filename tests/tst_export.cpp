@@ -1,11 +1,12 @@
 // The answer history tab, the points tab and their CSV files.
 
-#include "answering/CurrentSet.h"
+#include "db/CurrentSet.h"
 #include "app/MainWindow.h"
 #include "db/QuerySet.h"
 #include "db/StudyDatabase.h"
 #include "db/TableSet.h"
-#include "stats/CsvFile.h"
+#include "core/CsvFile.h"
+#include "db/CsvExport.h"
 #include "tests/support/TestSupport.h"
 
 #include <QComboBox>

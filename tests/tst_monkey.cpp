@@ -2,7 +2,7 @@
 // checked after each one.
 
 #include "answering/AnswerTimer.h"
-#include "answering/CurrentSet.h"
+#include "db/CurrentSet.h"
 #include "app/MainWindow.h"
 #include "db/Categories.h"
 #include "db/Marks.h"

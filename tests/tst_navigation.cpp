@@ -1,9 +1,9 @@
 // Moving through the current set, the answer timer, and the list tab.
 
 #include "answering/AnswerTimer.h"
-#include "answering/CurrentSet.h"
+#include "db/CurrentSet.h"
 #include "app/MainWindow.h"
-#include "db/AppError.h"
+#include "core/AppError.h"
 #include "db/QuerySet.h"
 #include "tests/support/TestSupport.h"
 

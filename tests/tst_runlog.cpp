@@ -1,6 +1,6 @@
 // The run log: one row per run, completed at the end, and the study minutes per date.
 
-#include "app/ChartView.h"
+#include "widgets/ChartView.h"
 #include "app/MainWindow.h"
 #include "db/StudyDatabase.h"
 #include "db/TableSet.h"

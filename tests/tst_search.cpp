@@ -1,8 +1,8 @@
 // The menu's text search with any text at all: the statement against a plain substring filter.
 
-#include "answering/CurrentSet.h"
+#include "db/CurrentSet.h"
 #include "app/MainWindow.h"
-#include "db/AppError.h"
+#include "core/AppError.h"
 #include "db/Schema.h"
 #include "db/SelectionStatements.h"
 #include "db/StudyDatabase.h"

@@ -1,6 +1,6 @@
 // Choosing the current set on the menu: the nine panels and their statements.
 
-#include "answering/CurrentSet.h"
+#include "db/CurrentSet.h"
 #include "app/MainWindow.h"
 #include "db/Marks.h"
 #include "db/Schema.h"

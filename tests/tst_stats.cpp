@@ -1,12 +1,12 @@
 // Progress statistics: the menu's category table and the correct-rate tabs.
 
-#include "answering/CurrentSet.h"
+#include "db/CurrentSet.h"
 #include "app/MainWindow.h"
 #include "db/QuerySet.h"
 #include "db/Statements.h"
 #include "db/StudyDatabase.h"
 #include "stats/RateBands.h"
-#include "app/ChartView.h"
+#include "widgets/ChartView.h"
 #include "tests/support/TestSupport.h"
 
 #include <QAbstractAxis>

@@ -4,9 +4,9 @@
 // The test program doubles as the other processes: "--answer" drives a real window that answers
 // round and round and reports each stored answer, "--hold-lock" holds the write lock for a while.
 
-#include "app/FormStyle.h"
+#include "widgets/FormStyle.h"
 #include "app/MainWindow.h"
-#include "db/AppError.h"
+#include "core/AppError.h"
 #include "db/Schema.h"
 #include "db/StudyDatabase.h"
 #include "db/TableSet.h"

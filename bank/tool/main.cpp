@@ -4,7 +4,7 @@
 #include "bank/BankSource.h"
 #include "bank/BankWriter.h"
 #include "bank/SubjectBSource.h"
-#include "db/AppError.h"
+#include "core/AppError.h"
 #include "db/Categories.h"
 
 #include <QCommandLineParser>

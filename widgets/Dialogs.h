@@ -1,6 +1,6 @@
 #pragma once
 
-#include "db/Progress.h"
+#include "core/Progress.h"
 
 #include <QString>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "answering/FigureView.h"
+#include "widgets/FigureView.h"
 
 #include <QPixmap>
 

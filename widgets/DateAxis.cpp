@@ -1,6 +1,6 @@
-#include "app/DateAxis.h"
+#include "widgets/DateAxis.h"
 
-#include "app/ChartView.h"
+#include "widgets/ChartView.h"
 
 #include <QValueAxis>
 

@@ -1,6 +1,6 @@
-#include "answering/CurrentSet.h"
+#include "db/CurrentSet.h"
 
-#include "db/NumberText.h"
+#include "core/NumberText.h"
 #include "db/Statements.h"
 
 CurrentSet::CurrentSet(StudyDatabase &db, QObject *parent)

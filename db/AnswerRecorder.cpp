@@ -1,9 +1,10 @@
-#include "answering/AnswerRecorder.h"
+#include "db/AnswerRecorder.h"
 
-#include "app/Clock.h"
-#include "db/AppError.h"
+#include "db/Columns.h"
+#include "core/Clock.h"
+#include "core/AppError.h"
 #include "db/Marks.h"
-#include "db/NumberText.h"
+#include "core/NumberText.h"
 #include "db/Statements.h"
 #include "db/StoredTime.h"
 #include "db/StudyDatabase.h"
@@ -33,19 +34,19 @@ void AnswerRecorder::recordAnswer(const AnswerShown &answer)
     m_db.execute(Statements::recordStudyDate,
                  {{QStringLiteral("nowstudy_date"), today}, {QStringLiteral("nowid"), nowId}});
     m_history.insert({
-        {QStringLiteral("EXAM_NAME"), answer.examName},
-        {QStringLiteral("NUMBER"), number},
-        {QStringLiteral("CATEGORY"), answer.category},
-        {QStringLiteral("category_number"), categoryNumber},
-        {QStringLiteral("category_main"), answer.categoryMain},
-        {QStringLiteral("KEYWORD"), answer.keyword},
-        {QStringLiteral("ANS"), answer.choice},
-        {QStringLiteral("HANTEI"), answer.judgement},
-        {QStringLiteral("DATE_TIME"), StoredTime::dateTime(now)},
-        {QStringLiteral("ID"), id},
-        {QStringLiteral("MIS"), answer.judgement == Marks::right ? 0 : 1},
-        {QStringLiteral("STUDY_DATE"), today},
-        {QStringLiteral("ans_time"), StoredTime::timeOfDay(answerTime)},
+        {Columns::examName, answer.examName},
+        {Columns::number, number},
+        {Columns::category, answer.category},
+        {Columns::categoryNumber, categoryNumber},
+        {Columns::categoryMain, answer.categoryMain},
+        {Columns::keyword, answer.keyword},
+        {Columns::givenChoice, answer.choice},
+        {Columns::judgement, answer.judgement},
+        {Columns::answeredAt, StoredTime::dateTime(now)},
+        {Columns::id, id},
+        {Columns::wrong, answer.judgement == Marks::right ? 0 : 1},
+        {Columns::studyDate, today},
+        {Columns::answerTime, StoredTime::timeOfDay(answerTime)},
     });
     transaction.commit();
     m_history.fetchAppended();

@@ -1,6 +1,7 @@
-#include "app/RunLog.h"
+#include "db/RunLog.h"
 
-#include "app/Clock.h"
+#include "db/Columns.h"
+#include "core/Clock.h"
 #include "db/StoredTime.h"
 #include "db/TableSet.h"
 
@@ -9,7 +10,7 @@ RunLog::RunLog(TableSet &runs, const Clock &clock) : tblProgSCount(runs), m_cloc
 void RunLog::start()
 {
     m_startMs = m_clock.steadyMs();
-    m_rowId = tblProgSCount.insert({{QStringLiteral("START_DATE_TIME"), StoredTime::dateTime(m_clock.now())}});
+    m_rowId = tblProgSCount.insert({{Columns::runStart, StoredTime::dateTime(m_clock.now())}});
     tblProgSCount.fetchAppended();
     tblProgSCount.last();
 }
@@ -23,9 +24,9 @@ void RunLog::complete()
     const QDateTime end = m_clock.now();
     // The whole duration in seconds, also past 24 hours, so the chart counts what was studied.
     const qint64 seconds = (m_clock.steadyMs() - m_startMs) / 1000;
-    tblProgSCount.update(rowId, {{QStringLiteral("END_DATE_TIME"), StoredTime::dateTime(end)},
-                                 {QStringLiteral("STUDY_TIME"), StoredTime::timeOfDay(QTime(0, 0).addSecs(int(seconds % 86400)))},
-                                 {QStringLiteral("STUDY_DATE"), StoredTime::date(end.date())},
-                                 {QStringLiteral("STUDY_SEC"), seconds}});
+    tblProgSCount.update(rowId, {{Columns::runEnd, StoredTime::dateTime(end)},
+                                 {Columns::runTime, StoredTime::timeOfDay(QTime(0, 0).addSecs(int(seconds % 86400)))},
+                                 {Columns::studyDate, StoredTime::date(end.date())},
+                                 {Columns::runSeconds, seconds}});
     tblProgSCount.last();
 }

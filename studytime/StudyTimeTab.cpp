@@ -1,8 +1,9 @@
-#include "app/StudyTimeTab.h"
+#include "studytime/StudyTimeTab.h"
 
-#include "app/DataGrid.h"
-#include "app/DateAxis.h"
-#include "app/FormStyle.h"
+#include "db/Columns.h"
+#include "widgets/GridView.h"
+#include "widgets/DateAxis.h"
+#include "widgets/FormStyle.h"
 #include "db/QuerySet.h"
 #include "db/Statements.h"
 #include "db/TableSet.h"
@@ -37,13 +38,12 @@ StudyTimeTab::StudyTimeTab(TableSet &runs, StudyDatabase &db, QWidget *parent)
     ui->setupUi(this);
     applyFormStyle(this);
     using LocaleText::Kind;
-    new DataGrid(runs,
+    showGrid(ui->dbgProgSDateTime, runs,
                  {
-                     {QStringLiteral("START_DATE_TIME"), QStringLiteral("プログラム起動日時"), 180, Qt::AlignCenter, Kind::DateTime},
-                     {QStringLiteral("END_DATE_TIME"), QStringLiteral("プログラム終了時間"), 192, Qt::AlignCenter, Kind::DateTime},
-                     {QStringLiteral("STUDY_TIME"), QStringLiteral("学習時間"), 129, Qt::AlignCenter, Kind::Time},
-                 },
-                 ui->dbgProgSDateTime);
+                     {Columns::runStart, QStringLiteral("プログラム起動日時"), 180, Qt::AlignCenter, Kind::DateTime},
+                     {Columns::runEnd, QStringLiteral("プログラム終了時間"), 192, Qt::AlignCenter, Kind::DateTime},
+                     {Columns::runTime, QStringLiteral("学習時間"), 129, Qt::AlignCenter, Kind::Time},
+                 });
     buildChart();
     connect(qryDateStudyTime, &QAbstractItemModel::modelReset, this, &StudyTimeTab::showMinutes);
 }
@@ -99,9 +99,9 @@ void StudyTimeTab::showMinutes()
 {
     std::map<qint64, double> byDay;
     for (int row = 0; row < qryDateStudyTime->recordCount(); ++row) {
-        const QDate date = QDate::fromString(qryDateStudyTime->value(row, QStringLiteral("study_date")).toString(), Qt::ISODate);
+        const QDate date = QDate::fromString(qryDateStudyTime->value(row, Columns::studyDate).toString(), Qt::ISODate);
         if (date.isValid())
-            byDay[date.toJulianDay()] += qryDateStudyTime->value(row, QStringLiteral("studymin")).toDouble();
+            byDay[date.toJulianDay()] += qryDateStudyTime->value(row, Columns::studyMinutes).toDouble();
     }
     QList<qint64> days;
     double most = 0;

@@ -1,6 +1,6 @@
-#include "app/ChartView.h"
+#include "widgets/ChartView.h"
 
-#include "app/LocaleText.h"
+#include "core/LocaleText.h"
 
 #include <QAbstractSeries>
 #include <QGraphicsRectItem>

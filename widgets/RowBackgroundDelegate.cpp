@@ -1,4 +1,4 @@
-#include "app/RowBackgroundDelegate.h"
+#include "widgets/RowBackgroundDelegate.h"
 
 #include <QPainter>
 

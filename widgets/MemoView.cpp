@@ -1,4 +1,4 @@
-#include "app/MemoView.h"
+#include "widgets/MemoView.h"
 
 void MemoView::setText(const QString &text)
 {

@@ -1,13 +1,11 @@
 #pragma once
 
-#include "app/LocaleText.h"
+#include "core/LocaleText.h"
 
 #include <QAbstractTableModel>
 #include <QColor>
-#include <QPointer>
 #include <QVector>
 
-class QTableView;
 class RowSet;
 
 // One column of a grid: the field it shows, resolved by name, and how.
@@ -20,11 +18,15 @@ struct GridColumn {
     QColor textColor = {};
 };
 
-// Shows chosen columns of a row set in a read-only grid whose selected row is the set's cursor.
-class DataGrid : public QAbstractTableModel {
+// Chosen columns of a row set, found by name again whenever the set is reopened, each value in the
+// text the user's locale gives it.
+class GridModel : public QAbstractTableModel {
     Q_OBJECT
 public:
-    DataGrid(RowSet &set, QVector<GridColumn> columns, QTableView *view);
+    GridModel(RowSet &set, QVector<GridColumn> columns, QObject *parent = nullptr);
+
+    RowSet &set() const { return m_set; }
+    const QVector<GridColumn> &columns() const { return m_columns; }
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
@@ -33,10 +35,8 @@ public:
 
 private:
     void resolveColumns();
-    void followCursor(int row);
 
     RowSet &m_set;
     QVector<GridColumn> m_columns;
     QVector<int> m_sourceColumns;
-    QPointer<QTableView> m_view;
 };

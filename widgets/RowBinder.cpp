@@ -1,4 +1,4 @@
-#include "app/RowBinder.h"
+#include "widgets/RowBinder.h"
 
 #include "db/RowSet.h"
 

@@ -1,6 +1,6 @@
-#include "db/NumberText.h"
+#include "core/NumberText.h"
 
-#include "db/AppError.h"
+#include "core/AppError.h"
 
 double floatFromText(const QString &text)
 {

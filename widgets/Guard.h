@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/Dialogs.h"
-#include "db/AppError.h"
+#include "widgets/Dialogs.h"
+#include "core/AppError.h"
 
 #include <exception>
 

@@ -1,4 +1,4 @@
-#include "app/FormStyle.h"
+#include "widgets/FormStyle.h"
 
 #include <QApplication>
 #include <QColor>
