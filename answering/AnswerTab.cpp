@@ -60,13 +60,13 @@ AnswerTab::AnswerTab(CurrentSet &set, AnswerRecorder &recorder, Dialogs &dialogs
     ResetAnswerPanel();
     followCurrentQuestion();
 
-    connect(ui->Button1, &QPushButton::clicked, this, &AnswerTab::Button1Click);
-    connect(ui->Button2, &QPushButton::clicked, this, &AnswerTab::Button2Click);
-    connect(ui->Button3, &QPushButton::clicked, this, &AnswerTab::Button3Click);
-    connect(ui->Button4, &QPushButton::clicked, this, &AnswerTab::Button4Click);
-    connect(ui->Button5, &QPushButton::clicked, this, &AnswerTab::Button5Click);
-    connect(ui->Button11, &QPushButton::clicked, this, &AnswerTab::Button11Click);
-    connect(ui->Button12, &QPushButton::clicked, this, &AnswerTab::Button12Click);
+    connectHandler(ui->Button1, &QPushButton::clicked, this, &AnswerTab::Button1Click, m_dialogs);
+    connectHandler(ui->Button2, &QPushButton::clicked, this, &AnswerTab::Button2Click, m_dialogs);
+    connectHandler(ui->Button3, &QPushButton::clicked, this, &AnswerTab::Button3Click, m_dialogs);
+    connectHandler(ui->Button4, &QPushButton::clicked, this, &AnswerTab::Button4Click, m_dialogs);
+    connectHandler(ui->Button5, &QPushButton::clicked, this, &AnswerTab::Button5Click, m_dialogs);
+    connectHandler(ui->Button11, &QPushButton::clicked, this, &AnswerTab::Button11Click, m_dialogs);
+    connectHandler(ui->Button12, &QPushButton::clicked, this, &AnswerTab::Button12Click, m_dialogs);
     connect(&set, &CurrentSet::selectionStarted, this, &AnswerTab::selectionStarted);
     connect(&set.questions(), &RowSet::currentRowChanged, this, &AnswerTab::followCurrentQuestion);
     connect(&set, &CurrentSet::singleQuestionShown, this, [this] { ui->Button2->setEnabled(false); });
@@ -100,48 +100,42 @@ void AnswerTab::ResetAnswerPanel()
 
 void AnswerTab::Button1Click()
 {
-    guarded(m_dialogs, [this] {
-        const QString choice = ui->cbxAns->currentText();
-        if (choice.isEmpty()) {
-            m_dialogs.message(QStringLiteral("解答が選択されていません"));
-            return;
-        }
-        m_timer->stop();
-        const QColor text = QApplication::palette().color(QPalette::Text);
-        setTextColor(ui->dbmExplain_state, text);
-        setTextColor(ui->dbmPoint, navy);
-        ui->dbiExpain_fig->show();
-        ui->Button1->setEnabled(false);
-        ui->cbxAns->setEnabled(false);
-        setTextColor(ui->dbeCorrect, text);
+    const QString choice = ui->cbxAns->currentText();
+    if (choice.isEmpty()) {
+        m_dialogs.message(QStringLiteral("解答が選択されていません"));
+        return;
+    }
+    m_timer->stop();
+    const QColor text = QApplication::palette().color(QPalette::Text);
+    setTextColor(ui->dbmExplain_state, text);
+    setTextColor(ui->dbmPoint, navy);
+    ui->dbiExpain_fig->show();
+    ui->Button1->setEnabled(false);
+    ui->cbxAns->setEnabled(false);
+    setTextColor(ui->dbeCorrect, text);
 
-        const bool right = choice == ui->dbeCorrect->text();
-        ui->edtHantei->setText(right ? Marks::right : Marks::wrong);
-        setTextColor(ui->edtHantei, right ? blue : red);
+    const bool right = choice == ui->dbeCorrect->text();
+    ui->edtHantei->setText(right ? Marks::right : Marks::wrong);
+    setTextColor(ui->edtHantei, right ? blue : red);
 
-        m_recorder.recordAnswer({ui->dbeID->text(), ui->dbeExam_name->text(), ui->dbeNumber->text(),
-                                 ui->dbeCategory->text(), ui->dbeCategory_number->text(),
-                                 ui->dbeCategory_main->text(), ui->dbeKeyword->text(), choice,
-                                 ui->edtHantei->text(), ui->edtTimer->text()});
-        if (m_afterAnswer)
-            m_afterAnswer();
-    });
+    m_recorder.recordAnswer({ui->dbeID->text(), ui->dbeExam_name->text(), ui->dbeNumber->text(),
+                             ui->dbeCategory->text(), ui->dbeCategory_number->text(),
+                             ui->dbeCategory_main->text(), ui->dbeKeyword->text(), choice,
+                             ui->edtHantei->text(), ui->edtTimer->text()});
+    if (m_afterAnswer)
+        m_afterAnswer();
 }
 
 void AnswerTab::Button11Click()
 {
-    guarded(m_dialogs, [this] {
-        ui->dbeCheck->setText(Marks::checked);
-        m_recorder.recordCheckMark(ui->dbeID->text(), Marks::checked);
-    });
+    ui->dbeCheck->setText(Marks::checked);
+    m_recorder.recordCheckMark(ui->dbeID->text(), Marks::checked);
 }
 
 void AnswerTab::Button12Click()
 {
-    guarded(m_dialogs, [this] {
-        ui->dbeCheck->clear();
-        m_recorder.recordCheckMark(ui->dbeID->text(), Marks::unchecked);
-    });
+    ui->dbeCheck->clear();
+    m_recorder.recordCheckMark(ui->dbeID->text(), Marks::unchecked);
 }
 
 void AnswerTab::reopenQuestion()

@@ -37,13 +37,13 @@ public:
     void showStartPosition();
 
 public slots:
-    void Button1Click();
-    void Button2Click();
-    void Button3Click();
-    void Button4Click();
-    void Button5Click();
-    void Button11Click();
-    void Button12Click();
+    void Button1Click();   // 解答
+    void Button2Click();   // 次問題
+    void Button3Click();   // 前の問題
+    void Button4Click();   // 最初の問題
+    void Button5Click();   // 最後の問題
+    void Button11Click();  // チェックをつける
+    void Button12Click();  // チェックをはずす
 
 private:
     void setTextColor(QWidget *widget, const QColor &color);

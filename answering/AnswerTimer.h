@@ -18,7 +18,7 @@ public:
     bool isTicking() const { return Timer1.isActive(); }
 
 public slots:
-    void Timer1Timer();
+    void Timer1Timer();  // every 100 milliseconds while the timer runs
 
 private:
     void setColor(const QColor &color);

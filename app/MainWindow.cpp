@@ -107,7 +107,7 @@ MainWindow::MainWindow(const QString &folder, const Clock &clock, Dialogs *dialo
     // The show buttons of the history, per-question and points tabs bring the question to the front.
     connect(&m_currentSet, &CurrentSet::singleQuestionShown, this,
             [this] { PageControl1->setCurrentWidget(m_answerTab); });
-    connect(PageControl1, &QTabWidget::currentChanged, this, &MainWindow::PageControl1Change);
+    connectHandler(PageControl1, &QTabWidget::currentChanged, this, &MainWindow::PageControl1Change, m_dialogs);
 
     // A session that ends may quit the application without closing the window first.
     connect(qApp, &QCoreApplication::aboutToQuit, this, &MainWindow::FormClose);
@@ -181,7 +181,7 @@ void MainWindow::closeEvent(QCloseEvent *event)
     QMainWindow::closeEvent(event);
 }
 
-void MainWindow::PageControl1Change(int)
+void MainWindow::PageControl1Change()
 {
     m_answerTab->tabChanged();
 }

@@ -32,7 +32,7 @@ public:
     ~MainWindow() override;
 
 public slots:
-    void PageControl1Change(int index);
+    void PageControl1Change();  // any change of tab by the user
 
 protected:
     void closeEvent(QCloseEvent *event) override;

@@ -15,7 +15,7 @@ public:
     ~UsageTab() override;
 
 public slots:
-    void Label112Click(QObject *sender);
+    void Label112Click(QObject *sender);  // the home-page link
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

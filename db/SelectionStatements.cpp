@@ -23,23 +23,24 @@ struct StatusCondition {
     QString mark;  // bound as :mark when the condition names it
 };
 
-StatusCondition status(int item)
+StatusCondition condition(AnswerStatus status)
 {
-    switch (item) {
-    case 0:
+    switch (status) {
+    case AnswerStatus::NeverAnswered:
         return {QStringLiteral("hantei is null"), {}};
-    case 1:
+    case AnswerStatus::WrongLastTime:
         return {QStringLiteral("hantei=:mark"), Marks::wrong};
-    case 2:
+    case AnswerStatus::Checked:
         return {QStringLiteral("ckmark=:mark"), Marks::checked};
-    default:
-        return {};
+    case AnswerStatus::All:
+        break;
     }
+    return {};
 }
 
-BoundStatement withStatus(QStringList conditions, int item, const QString &order, Bindings bindings)
+BoundStatement withStatus(QStringList conditions, AnswerStatus status, const QString &order, Bindings bindings)
 {
-    const StatusCondition s = status(item);
+    const StatusCondition s = condition(status);
     if (!s.condition.isEmpty())
         conditions << s.condition;
     if (!s.mark.isEmpty())
@@ -52,17 +53,13 @@ BoundStatement withStatus(QStringList conditions, int item, const QString &order
 
 }  // namespace
 
-BoundStatement allQuestions(int item)
+BoundStatement allQuestions(AnswerStatus status)
 {
-    if (item < 0 || item > 3)
-        return {};
-    return withStatus({}, item, byExamThenNumber, {});
+    return withStatus({}, status, byExamThenNumber, {});
 }
 
-BoundStatement byScope(Scope scope, const QString &value, int item)
+BoundStatement byScope(Scope scope, const QString &value, AnswerStatus status)
 {
-    if (item < 0 || item > 3)
-        return {};
     struct ScopeForm {
         QString condition;
         QString order;
@@ -76,68 +73,60 @@ BoundStatement byScope(Scope scope, const QString &value, int item)
         {QStringLiteral("instr(quest_state,:value)>0 and instr(:value,char(0))=0"), byExamThenNumber},
     }};
     const ScopeForm &form = forms[static_cast<int>(scope)];
-    return withStatus({form.condition}, item, form.order, {{QStringLiteral("value"), value}});
+    return withStatus({form.condition}, status, form.order, {{QStringLiteral("value"), value}});
 }
 
-BoundStatement pointsOfAll(int item)
+BoundStatement pointsOfAll(AnswerStatus status)
 {
-    if (item < 0 || item > 3)
-        return {};
-    return withStatus({}, item, QStringLiteral("category_number,keyword,exam_name desc,number "), {});
+    return withStatus({}, status, QStringLiteral("category_number,keyword,exam_name desc,number "), {});
 }
 
-BoundStatement pointsOfCategory(const QString &category, int item)
+BoundStatement pointsOfCategory(const QString &category, AnswerStatus status)
 {
-    if (item < 0 || item > 3)
-        return {};
-    return withStatus({QStringLiteral("category=:value")}, item, QStringLiteral("keyword,exam_name desc,number "),
+    return withStatus({QStringLiteral("category=:value")}, status, QStringLiteral("keyword,exam_name desc,number "),
                       {{QStringLiteral("value"), category}});
 }
 
-BoundStatement wrongByDay(int band, const QDate &today)
+BoundStatement wrongByDay(WrongDays band, const QDate &today)
 {
     static const std::array<const char *, 6> days{"=0", "=1", "=2", " between 3 and 7", " between 8 and 14", ">=15"};
-    if (band < 0 || band >= int(days.size()))
-        return {};
     // A date after today or no date at all gives no difference in any band.
     return {QStringLiteral("SELECT * FROM \"qorvex:question\" WHERE julianday(:today)-julianday(study_date)%1 and hantei=:mark "
                            "order by exam_name desc,number")
-                .arg(QLatin1String(days.at(band))),
+                .arg(QLatin1String(days.at(static_cast<int>(band)))),
             {{QStringLiteral("today"), today.toString(Qt::ISODate)}, {QStringLiteral("mark"), Marks::wrong}}};
 }
 
-BoundStatement byRateBand(int band)
+BoundStatement byRateBand(RateBand band)
 {
     // Integer counts scaled before the division, so an exact edge (1 of 5 = 20) opens its band.
     static const QString rate = QStringLiteral("(ANS-MIS)*100.0/ANS");
     static const std::array<const char *, 6> bands{"rate=0",           "rate>0 AND rate<20",  "rate>=20 AND rate<40",
                                                    "rate>=40 AND rate<60", "rate>=60 AND rate<80", "rate>=80 AND rate<=100"};
-    if (band < 0 || band >= int(bands.size()))
-        return {};
-    const QString having = QString::fromLatin1(bands.at(band)).replace(QStringLiteral("rate"), rate);
+    const QString having = QString::fromLatin1(bands.at(static_cast<int>(band))).replace(QStringLiteral("rate"), rate);
     return {QStringLiteral("SELECT * FROM \"qorvex:question\" WHERE %1 order by ").arg(historyGroupsWhere(having)) + byCategoryThenExam,
             {}};
 }
 
-BoundStatement byAnswerCount(bool correct, int countItem)
+BoundStatement byAnswerCount(AnswerKind kind, int times)
 {
-    if (countItem < 0 || countItem > 7)
+    if (times < 1 || times > 8)
         return {};
-    const QString count = correct ? QStringLiteral("ANS-MIS") : QStringLiteral("MIS");
-    const QString having = countItem >= 7 ? count + QStringLiteral(">=8") : count + QStringLiteral("=%1").arg(countItem + 1);
+    const QString count = kind == AnswerKind::Right ? QStringLiteral("ANS-MIS") : QStringLiteral("MIS");
+    const QString having = times == 8 ? count + QStringLiteral(">=8") : count + QStringLiteral("=%1").arg(times);
     return {QStringLiteral("SELECT * FROM \"qorvex:question\" WHERE %1 order by ").arg(historyGroupsWhere(having)) + byCategoryThenExam,
             {}};
 }
 
-BoundStatement randomDraw(int pool, int sizeItem)
+BoundStatement randomDraw(DrawPool pool, int size)
 {
     const std::array<QString, 3> pools{QString(),
                                        QStringLiteral("WHERE ") + historyGroupsWhere(QStringLiteral("MIS>=1")) + QLatin1Char(' '),
                                        QStringLiteral("WHERE hantei is null ")};
-    if (pool < 0 || pool >= int(pools.size()) || sizeItem < 0 || sizeItem > 3)
+    if (size < 1)
         return {};
-    const QString &where = pools.at(pool);
-    return {QStringLiteral("SELECT *,random() as key FROM \"qorvex:question\" %1order by key LIMIT %2").arg(where).arg(25 * (sizeItem + 1)),
+    const QString &where = pools.at(static_cast<int>(pool));
+    return {QStringLiteral("SELECT *,random() as key FROM \"qorvex:question\" %1order by key LIMIT %2").arg(where).arg(size),
             {}};
 }
 

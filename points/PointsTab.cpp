@@ -34,10 +34,10 @@ PointsTab::PointsTab(QuerySet &points, CurrentSet &set, Dialogs &dialogs, QWidge
     binder->bind(ui->dbmPointDisp, Columns::point);
     binder->bind(ui->dbmQuestStateDisp, Columns::questionText);
     binder->bind(ui->dbiQuestFigDisp, Columns::questionFigure);
-    connect(ui->btnPointAll, &QPushButton::clicked, this, &PointsTab::btnPointAllClick);
-    connect(ui->btnPointcategory, &QPushButton::clicked, this, &PointsTab::btnPointcategoryClick);
-    connect(ui->btnPointSelectDisp, &QPushButton::clicked, this, &PointsTab::btnPointSelectDispClick);
-    connect(ui->btnPointCSV, &QPushButton::clicked, this, &PointsTab::btnPointCSVClick);
+    connectHandler(ui->btnPointAll, &QPushButton::clicked, this, &PointsTab::btnPointAllClick, m_dialogs);
+    connectHandler(ui->btnPointcategory, &QPushButton::clicked, this, &PointsTab::btnPointcategoryClick, m_dialogs);
+    connectHandler(ui->btnPointSelectDisp, &QPushButton::clicked, this, &PointsTab::btnPointSelectDispClick, m_dialogs);
+    connectHandler(ui->btnPointCSV, &QPushButton::clicked, this, &PointsTab::btnPointCSVClick, m_dialogs);
 }
 
 PointsTab::~PointsTab() = default;
@@ -47,19 +47,18 @@ void PointsTab::showPointCount()
     ui->edtPointAllRC->setText(QString::number(qryPointSelect.recordCount()));
 }
 
-void PointsTab::choose(const BoundStatement &statement)
+void PointsTab::choose(const std::optional<BoundStatement> &statement)
 {
-    guarded(m_dialogs, [&] {
-        if (statement.text.isEmpty())
-            return;
-        qryPointSelect.issue(statement.text, statement.bindings);
-        showPointCount();
-    });
+    if (!statement)
+        return;
+    qryPointSelect.issue(statement->text, statement->bindings);
+    showPointCount();
 }
 
 void PointsTab::btnPointAllClick()
 {
-    choose(SelectionStatements::pointsOfAll(chosenItem(ui->rgpPointAll)));
+    const auto status = chosenStatus(ui->rgpPointAllItem0, ui->rgpPointAllItem1, ui->rgpPointAllItem2, ui->rgpPointAllItem3);
+    choose(status ? std::optional(SelectionStatements::pointsOfAll(*status)) : std::nullopt);
 }
 
 void PointsTab::btnPointcategoryClick()
@@ -69,29 +68,29 @@ void PointsTab::btnPointcategoryClick()
         m_dialogs.message(QStringLiteral("中分類が選択されていません"));
         return;
     }
-    choose(SelectionStatements::pointsOfCategory(category, chosenItem(ui->rgpPointCategory)));
+    const auto status = chosenStatus(ui->rgpPointCategoryItem0, ui->rgpPointCategoryItem1, ui->rgpPointCategoryItem2,
+                                     ui->rgpPointCategoryItem3);
+    choose(status ? std::optional(SelectionStatements::pointsOfCategory(category, *status)) : std::nullopt);
 }
 
 void PointsTab::btnPointSelectDispClick()
 {
-    guarded(m_dialogs, [this] { m_set.ShowQuestionById(ui->dbeIDDisp->text()); });
+    m_set.ShowQuestionById(ui->dbeIDDisp->text());
 }
 
 void PointsTab::btnPointCSVClick()
 {
-    guarded(m_dialogs, [this] {
-        const QString path = m_dialogs.saveFileName();
-        if (path.isEmpty())
-            return;
-        CsvExport::exportRows(qryPointSelect, QStringLiteral("No.,大分類,中分類,キーワード,ID,試験名,ポイント"),
-                            {{Columns::categoryNumber},
-                             {Columns::categoryMain},
-                             {Columns::category},
-                             {Columns::keyword},
-                             {Columns::id},
-                             {Columns::examName},
-                             {Columns::point}},
-                            path);
-        qryPointSelect.last();
-    });
+    const QString path = m_dialogs.saveFileName();
+    if (path.isEmpty())
+        return;
+    CsvExport::exportRows(qryPointSelect, QStringLiteral("No.,大分類,中分類,キーワード,ID,試験名,ポイント"),
+                        {{Columns::categoryNumber},
+                         {Columns::categoryMain},
+                         {Columns::category},
+                         {Columns::keyword},
+                         {Columns::id},
+                         {Columns::examName},
+                         {Columns::point}},
+                        path);
+    qryPointSelect.last();
 }

@@ -2,6 +2,7 @@
 
 #include <QWidget>
 #include <memory>
+#include <optional>
 
 class CurrentSet;
 class Dialogs;
@@ -23,13 +24,13 @@ public:
     void showPointCount();
 
 public slots:
-    void btnPointAllClick();
-    void btnPointcategoryClick();
-    void btnPointSelectDispClick();
-    void btnPointCSVClick();
+    void btnPointAllClick();         // 全てからポイント選択 — 選択実行
+    void btnPointcategoryClick();    // 中分類からポイント選択 — 選択実行
+    void btnPointSelectDispClick();  // 選択中の問題を［問題と解答］画面に表示(&D)
+    void btnPointCSVClick();         // ポイント一覧をCSV出力(&C)
 
 private:
-    void choose(const BoundStatement &statement);
+    void choose(const std::optional<BoundStatement> &statement);
 
     std::unique_ptr<Ui::PointsTab> ui;
     QuerySet &qryPointSelect;

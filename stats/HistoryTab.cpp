@@ -47,8 +47,8 @@ HistoryTab::HistoryTab(TableSet &history, CurrentSet &set, Dialogs &dialogs, QWi
         true, ui->dbgAnsRecord));
     auto *binder = new RowBinder(history, this);
     binder->bind(ui->dbeAnsRecordID, Columns::id);
-    connect(ui->Button28, &QPushButton::clicked, this, &HistoryTab::Button28Click);
-    connect(ui->Button30, &QPushButton::clicked, this, &HistoryTab::Button30Click);
+    connectHandler(ui->Button28, &QPushButton::clicked, this, &HistoryTab::Button28Click, m_dialogs);
+    connectHandler(ui->Button30, &QPushButton::clicked, this, &HistoryTab::Button30Click, m_dialogs);
 }
 
 HistoryTab::~HistoryTab() = default;
@@ -61,34 +61,32 @@ void HistoryTab::showNewest()
 
 void HistoryTab::Button28Click()
 {
-    guarded(m_dialogs, [this] { m_set.ShowQuestionById(ui->dbeAnsRecordID->text()); });
+    m_set.ShowQuestionById(ui->dbeAnsRecordID->text());
 }
 
 void HistoryTab::Button30Click()
 {
-    guarded(m_dialogs, [this] {
-        const QString path = m_dialogs.saveFileName();
-        if (path.isEmpty())
-            return;
-        using LocaleText::Kind;
-        const auto progress = m_dialogs.progress(QStringLiteral("解答履歴を書き出しています…"), true);
-        CsvExport::exportTable(tblAnsRecord,
-                            QStringLiteral("試験,問題,中分類,中分類番号,大分類,キーワード,解答,判定,解答日時,ID,"
-                                           "正解0不正解1,解答日,解答時間"),
-                            {{Columns::examName},
-                             {Columns::number},
-                             {Columns::category},
-                             {Columns::categoryNumber},
-                             {Columns::categoryMain},
-                             {Columns::keyword},
-                             {Columns::givenChoice},
-                             {Columns::judgement},
-                             {Columns::answeredAt, Kind::DateTime},
-                             {Columns::id},
-                             {Columns::wrong},
-                             {Columns::studyDate, Kind::Date},
-                             {Columns::answerTime, Kind::Time}},
-                            path, *progress);
-        tblAnsRecord.last();
-    });
+    const QString path = m_dialogs.saveFileName();
+    if (path.isEmpty())
+        return;
+    using LocaleText::Kind;
+    const auto progress = m_dialogs.progress(QStringLiteral("解答履歴を書き出しています…"), true);
+    CsvExport::exportTable(tblAnsRecord,
+                        QStringLiteral("試験,問題,中分類,中分類番号,大分類,キーワード,解答,判定,解答日時,ID,"
+                                       "正解0不正解1,解答日,解答時間"),
+                        {{Columns::examName},
+                         {Columns::number},
+                         {Columns::category},
+                         {Columns::categoryNumber},
+                         {Columns::categoryMain},
+                         {Columns::keyword},
+                         {Columns::givenChoice},
+                         {Columns::judgement},
+                         {Columns::answeredAt, Kind::DateTime},
+                         {Columns::id},
+                         {Columns::wrong},
+                         {Columns::studyDate, Kind::Date},
+                         {Columns::answerTime, Kind::Time}},
+                        path, *progress);
+    tblAnsRecord.last();
 }

@@ -22,8 +22,8 @@ public:
     void showNewest();
 
 public slots:
-    void Button28Click();
-    void Button30Click();
+    void Button28Click();  // 選択中の問題を［問題と解答］画面に表示(&D)
+    void Button30Click();  // 全解答履歴をCSV出力
 
 private:
     std::unique_ptr<Ui::HistoryTab> ui;

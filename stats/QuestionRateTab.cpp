@@ -41,12 +41,12 @@ QuestionRateTab::QuestionRateTab(QuerySet &rates, CurrentSet &set, Dialogs &dial
     binder->bind(ui->DBEdit3, Columns::category);
     binder->bind(ui->DBEdit4, Columns::keyword);
 
-    connect(ui->Button17, &QPushButton::clicked, this, &QuestionRateTab::Button17Click);
+    connectHandler(ui->Button17, &QPushButton::clicked, this, &QuestionRateTab::Button17Click, m_dialogs);
 }
 
 QuestionRateTab::~QuestionRateTab() = default;
 
 void QuestionRateTab::Button17Click()
 {
-    guarded(m_dialogs, [this] { m_set.ShowQuestionById(ui->dbeMisID->text()); });
+    m_set.ShowQuestionById(ui->dbeMisID->text());
 }

@@ -20,7 +20,7 @@ public:
     ~QuestionRateTab() override;
 
 public slots:
-    void Button17Click();
+    void Button17Click();  // 選択中の問題を［問題と解答］画面に表示(&D)
 
 private:
     std::unique_ptr<Ui::QuestionRateTab> ui;

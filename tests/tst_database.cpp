@@ -160,7 +160,7 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QList<qlonglong>, ids);
         m_db->execute(QStringLiteral("INSERT INTO Qorvex (ID, QUEST_STATE) VALUES (1, 'CPUの性能'), (2, 'O''Brien さん')"));
-        const BoundStatement search = SelectionStatements::byScope(SelectionStatements::Scope::QuestionText, text, 3);
+        const BoundStatement search = SelectionStatements::byScope(SelectionStatements::Scope::QuestionText, text, SelectionStatements::AnswerStatus::All);
         QSqlQuery q = m_db->run(QStringLiteral("SELECT id FROM (%1) order by id").arg(search.text), search.bindings);
         QList<qlonglong> found;
         while (q.next())

@@ -61,7 +61,7 @@ public:
     }
     Ids found(const QString &search)
     {
-        const BoundStatement s = byScope(Scope::QuestionText, search, 3);
+        const BoundStatement s = byScope(Scope::QuestionText, search, AnswerStatus::All);
         QSqlQuery q = db.run(s.text, s.bindings);
         Ids ids;
         while (q.next())

@@ -296,7 +296,7 @@ private slots:
             for (int i = 0; i < offsets.size(); ++i)
                 if (offsets[i] >= bands[band].first && offsets[i] <= bands[band].second)
                     expected << i;
-            QCOMPARE(sorted(s.ids(wrongByDay(band, today))), expected);
+            QCOMPARE(sorted(s.ids(wrongByDay(WrongDays(band), today))), expected);
         }
     }
 
@@ -318,7 +318,7 @@ private slots:
             for (int i = 0; i < int(std::size(cases)); ++i)
                 if (cases[i].band == band)
                     expected << i;
-            QCOMPARE(sorted(s.ids(byRateBand(band))), expected);
+            QCOMPARE(sorted(s.ids(byRateBand(RateBand(band)))), expected);
         }
     }
 
@@ -339,8 +339,8 @@ private slots:
                 if (item < 7 ? r == item + 1 : r >= 8)
                     right << k;
             }
-            QCOMPARE(sorted(s.ids(byAnswerCount(false, item))), wrong);
-            QCOMPARE(sorted(s.ids(byAnswerCount(true, item))), right);
+            QCOMPARE(sorted(s.ids(byAnswerCount(AnswerKind::Wrong, item + 1))), wrong);
+            QCOMPARE(sorted(s.ids(byAnswerCount(AnswerKind::Right, item + 1))), right);
         }
     }
 
@@ -357,18 +357,18 @@ private slots:
             return std::all_of(ids.begin(), ids.end(), [&](qint64 id) { return id >= from && id < to; });
         };
         for (int size = 0; size < 4; ++size) {
-            const Ids all = s.ids(randomDraw(0, size));
+            const Ids all = s.ids(randomDraw(DrawPool::All, 25 * (size + 1)));
             QCOMPARE(all.size(), 25 * (size + 1));
             QCOMPARE(QSet<qint64>(all.begin(), all.end()).size(), all.size());
-            const Ids everWrong = s.ids(randomDraw(1, size));
+            const Ids everWrong = s.ids(randomDraw(DrawPool::EverWrong, 25 * (size + 1)));
             QCOMPARE(everWrong.size(), qMin(30, 25 * (size + 1)));
             QVERIFY(inRange(everWrong, 0, 30));
-            const Ids unanswered = s.ids(randomDraw(2, size));
+            const Ids unanswered = s.ids(randomDraw(DrawPool::NeverAnswered, 25 * (size + 1)));
             QCOMPARE(unanswered.size(), qMin(80, 25 * (size + 1)));
             QVERIFY(inRange(unanswered, 40, 120));
         }
         // A pool smaller than the size comes whole, in a fresh order each time.
-        const Ids first = s.ids(randomDraw(1, 3)), second = s.ids(randomDraw(1, 3));
+        const Ids first = s.ids(randomDraw(DrawPool::EverWrong, 100)), second = s.ids(randomDraw(DrawPool::EverWrong, 100));
         QCOMPARE(sorted(first), sorted(second));
         QVERIFY(first != second);
     }
@@ -397,7 +397,7 @@ private slots:
         const QStringList texts{"SQLの問題", "SQL's quote", "ＳＱＬ全角", "空白  文", "C:\\path", "100%"};
         for (int i = 0; i < texts.size(); ++i)
             s.addQuestion(i + 1, texts[i]);
-        QCOMPARE(sorted(s.ids(byScope(Scope::QuestionText, text, 3))), expected);
+        QCOMPARE(sorted(s.ids(byScope(Scope::QuestionText, text, AnswerStatus::All))), expected);
     }
 };
 

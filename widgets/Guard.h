@@ -1,8 +1,9 @@
 #pragma once
 
-#include "widgets/Dialogs.h"
 #include "core/AppError.h"
+#include "widgets/Dialogs.h"
 
+#include <QObject>
 #include <exception>
 
 // Every handler is entered through here: a failure ends the handler at the failing step and its
@@ -19,4 +20,15 @@ bool guarded(Dialogs &dialogs, Handler &&handler)
         dialogs.error(QString::fromLocal8Bit(e.what()));
     }
     return false;
+}
+
+// Connects a signal to a handler that is entered through the guard: the only way handlers are
+// connected, so that no new handler can forget it. A key, a button and a menu action that run one
+// handler all come through here.
+template <typename Sender, typename Signal, typename Receiver>
+QMetaObject::Connection connectHandler(Sender *sender, Signal signal, Receiver *receiver, void (Receiver::*handler)(),
+                                       Dialogs &dialogs)
+{
+    return QObject::connect(sender, signal, receiver,
+                            [receiver, handler, &dialogs] { guarded(dialogs, [&] { (receiver->*handler)(); }); });
 }
