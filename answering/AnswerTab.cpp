@@ -1,12 +1,12 @@
 #include "answering/AnswerTab.h"
 
 #include "db/AnswerRecorder.h"
-#include "db/CurrentSet.h"
-#include "widgets/FormStyle.h"
-#include "widgets/Guard.h"
 #include "db/Columns.h"
+#include "db/CurrentSet.h"
 #include "db/Marks.h"
 #include "ui_AnswerTab.h"
+#include "widgets/FormStyle.h"
+#include "widgets/Guard.h"
 
 #include <QApplication>
 
@@ -16,10 +16,9 @@ const QColor red(255, 0, 0);
 const QColor navy(0, 0, 128);
 }  // namespace
 
-AnswerTab::AnswerTab(CurrentSet &set, AnswerRecorder &recorder, Dialogs &dialogs, const Clock &clock,
-                     QWidget *parent)
-    : QWidget(parent), ui(std::make_unique<Ui::AnswerTab>()), m_set(set), m_recorder(recorder),
-      m_dialogs(dialogs), m_binder(set.questions())
+AnswerTab::AnswerTab(CurrentSet &set, AnswerRecorder &recorder, Dialogs &dialogs, const Clock &clock, QWidget *parent)
+    : QWidget(parent), ui(std::make_unique<Ui::AnswerTab>()), m_set(set), m_recorder(recorder), m_dialogs(dialogs),
+      m_binder(set.questions())
 {
     ui->setupUi(this);
     applyFormStyle(this);
@@ -119,9 +118,8 @@ void AnswerTab::Button1Click()
     setTextColor(ui->edtHantei, right ? blue : red);
 
     m_recorder.recordAnswer({ui->dbeID->text(), ui->dbeExam_name->text(), ui->dbeNumber->text(),
-                             ui->dbeCategory->text(), ui->dbeCategory_number->text(),
-                             ui->dbeCategory_main->text(), ui->dbeKeyword->text(), choice,
-                             ui->edtHantei->text(), ui->edtTimer->text()});
+                             ui->dbeCategory->text(), ui->dbeCategory_number->text(), ui->dbeCategory_main->text(),
+                             ui->dbeKeyword->text(), choice, ui->edtHantei->text(), ui->edtTimer->text()});
     if (m_afterAnswer)
         m_afterAnswer();
 }
@@ -158,8 +156,8 @@ void AnswerTab::followCurrentQuestion()
     m_hadQuestion = present;
     if (appeared)
         reopenQuestion();
-    for (QWidget *control : std::initializer_list<QWidget *>{ui->Button3, ui->Button4, ui->Button5, ui->Button11,
-                                                            ui->Button12})
+    for (QWidget *control :
+         std::initializer_list<QWidget *>{ui->Button3, ui->Button4, ui->Button5, ui->Button11, ui->Button12})
         control->setEnabled(present);
     if (present)
         return;

@@ -2,28 +2,28 @@
 
 #include "answering/AnswerTab.h"
 #include "answering/QuestionListTab.h"
-#include "core/Clock.h"
-#include "widgets/Dialogs.h"
-#include "widgets/Guard.h"
 #include "app/MenuTab.h"
-#include "studytime/StudyTimeTab.h"
 #include "app/UsageTab.h"
+#include "core/Clock.h"
 #include "db/FigureStore.h"
 #include "db/Schema.h"
 #include "db/Statements.h"
+#include "points/PointsTab.h"
 #include "selection/SelectionPanels.h"
 #include "stats/CategoryRateTab.h"
 #include "stats/CategoryTable.h"
 #include "stats/ExamDateRateTab.h"
 #include "stats/HistoryTab.h"
 #include "stats/QuestionRateTab.h"
-#include "points/PointsTab.h"
+#include "studytime/StudyTimeTab.h"
+#include "widgets/Dialogs.h"
+#include "widgets/Guard.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
-#include <QStatusBar>
 #include <QProxyStyle>
+#include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
 
@@ -52,16 +52,11 @@ Dialogs &chooseDialogs(Dialogs *given, std::unique_ptr<Dialogs> &own, QWidget *w
 }  // namespace
 
 MainWindow::MainWindow(const QString &folder, const Clock &clock, Dialogs *dialogs, QWidget *parent)
-    : QMainWindow(parent),
-      m_clock(clock),
-      m_dialogs(chooseDialogs(dialogs, m_ownDialogs, this)),
+    : QMainWindow(parent), m_clock(clock), m_dialogs(chooseDialogs(dialogs, m_ownDialogs, this)),
       tblAnsRecord(m_db, QStringLiteral("tblAnsRecord"), Tables::history, this),
-      tblProgSCount(m_db, QStringLiteral("tblProgSCount"), Tables::runLog, this),
-      m_currentSet(m_db, this),
-      qryPointSelect(m_db, QStringLiteral("qryPointSelect"), Statements::pointsAtStart, this),
-      m_rateViews(m_db, this),
-      m_recorder(m_db, tblAnsRecord, clock),
-      m_runLog(tblProgSCount, clock)
+      tblProgSCount(m_db, QStringLiteral("tblProgSCount"), Tables::runLog, this), m_currentSet(m_db, this),
+      qryPointSelect(m_db, QStringLiteral("qryPointSelect"), Statements::pointsAtStart, this), m_rateViews(m_db, this),
+      m_recorder(m_db, tblAnsRecord, clock), m_runLog(tblProgSCount, clock)
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Tessaly 1.0"));
@@ -122,7 +117,8 @@ void MainWindow::FormCreate(const QString &folder)
     const QString path = QDir(folder).filePath(StudyDatabase::fileName());
     if (!guarded(m_dialogs, [&] {
             m_db.open(path);
-            const auto progress = m_dialogs.progress(QStringLiteral("解答履歴から正解率の集計を作り直しています…"), false);
+            const auto progress =
+                m_dialogs.progress(QStringLiteral("解答履歴から正解率の集計を作り直しています…"), false);
             Schema::upgrade(m_db, *progress);
         })) {
         refuseStudy(path);
@@ -138,7 +134,8 @@ void MainWindow::refuseStudy(const QString &path)
     for (int i = 0; i < PageControl1->count(); ++i)
         if (PageControl1->widget(i) != m_usageTab)
             PageControl1->widget(i)->setEnabled(false);
-    auto *reason = new QLabel(QStringLiteral("学習データベース %1 を開けませんでした。").arg(QDir::toNativeSeparators(path)));
+    auto *reason =
+        new QLabel(QStringLiteral("学習データベース %1 を開けませんでした。").arg(QDir::toNativeSeparators(path)));
     reason->setObjectName(QStringLiteral("lblUnusableDatabase"));
     statusBar()->addWidget(reason);
 }

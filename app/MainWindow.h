@@ -2,8 +2,8 @@
 
 #include "db/AnswerRecorder.h"
 #include "db/CurrentSet.h"
-#include "db/RunLog.h"
 #include "db/QuerySet.h"
+#include "db/RunLog.h"
 #include "db/StudyDatabase.h"
 #include "db/TableSet.h"
 #include "stats/RateViews.h"

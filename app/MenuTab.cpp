@@ -1,8 +1,8 @@
 #include "app/MenuTab.h"
 
-#include "widgets/FormStyle.h"
 #include "core/LocaleText.h"
 #include "ui_MenuTab.h"
+#include "widgets/FormStyle.h"
 
 MenuTab::MenuTab(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::MenuTab>())
 {

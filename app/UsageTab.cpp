@@ -1,7 +1,7 @@
 #include "app/UsageTab.h"
 
-#include "widgets/FormStyle.h"
 #include "ui_UsageTab.h"
+#include "widgets/FormStyle.h"
 
 #include <QDesktopServices>
 #include <QMouseEvent>
@@ -18,8 +18,8 @@ UsageTab::~UsageTab() = default;
 
 bool UsageTab::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == ui->Label112 && event->type() == QEvent::MouseButtonRelease
-        && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+    if (watched == ui->Label112 && event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
         Label112Click(watched);
         return true;
     }

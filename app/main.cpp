@@ -1,7 +1,7 @@
-#include "core/Clock.h"
-#include "widgets/FormStyle.h"
 #include "app/MainWindow.h"
 #include "app/TerminationSignals.h"
+#include "core/Clock.h"
+#include "widgets/FormStyle.h"
 
 #include <QApplication>
 #include <QScreen>

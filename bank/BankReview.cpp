@@ -14,7 +14,8 @@ QVector<size_t> trigrams(const BankQuestion &q)
 {
     static const QRegularExpression number(QStringLiteral("[0-9]+(\\.[0-9]+)?"));
     static const QRegularExpression ignored(QStringLiteral("[\\s、。,.（）()「」『』：:・，．？?！!]"));
-    QString text = (q.question + QLatin1Char('|') + q.choices.join(QLatin1Char('|'))).normalized(QString::NormalizationForm_KC);
+    QString text =
+        (q.question + QLatin1Char('|') + q.choices.join(QLatin1Char('|'))).normalized(QString::NormalizationForm_KC);
     text.replace(number, QStringLiteral("#"));
     text.remove(ignored);
     QVector<size_t> grams;
@@ -79,7 +80,8 @@ QVector<SimilarPair> similarPairs(const QVector<BankQuestion> &bank, double from
             if (similarity >= from)
                 pairs.append({bank[i].id, bank[j].id, similarity});
         }
-    std::sort(pairs.begin(), pairs.end(), [](const SimilarPair &a, const SimilarPair &b) { return a.similarity > b.similarity; });
+    std::sort(pairs.begin(), pairs.end(),
+              [](const SimilarPair &a, const SimilarPair &b) { return a.similarity > b.similarity; });
     return pairs;
 }
 

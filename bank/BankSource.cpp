@@ -30,7 +30,8 @@ QString figurePath(const QJsonObject &o, const char *key, const QString &bankDir
         fail(file, where, QStringLiteral("'%1' must name a file under figures/").arg(QLatin1String(key)));
     const QString name = v.toString();
     if (name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) || !name.endsWith(QLatin1String(".svg")))
-        fail(file, where, QStringLiteral("'%1' must be the name of an .svg file under figures/").arg(QLatin1String(key)));
+        fail(file, where,
+             QStringLiteral("'%1' must be the name of an .svg file under figures/").arg(QLatin1String(key)));
     const QString path = QDir(bankDir).filePath(QStringLiteral("figures/") + name);
     if (!QFileInfo::exists(path))
         fail(file, where, QStringLiteral("figure '%1' does not exist").arg(name));
@@ -74,8 +75,9 @@ BankQuestion readQuestion(const QJsonObject &o, const QString &exam, const QStri
     }
     q.correct = requiredText(o, "correct", file, where);
     if (!Marks::choices.contains(q.correct))
-        fail(file, where, QStringLiteral("correct choice '%1' is not one of %2")
-                              .arg(q.correct, Marks::choices.join(QStringLiteral(", "))));
+        fail(file, where,
+             QStringLiteral("correct choice '%1' is not one of %2")
+                 .arg(q.correct, Marks::choices.join(QStringLiteral(", "))));
 
     q.questionFigure = figurePath(o, "questionFigure", bankDir, file, where);
     q.explanationFigure = figurePath(o, "explanationFigure", bankDir, file, where);

@@ -78,7 +78,8 @@ SubjectBQuestion readQuestion(const QJsonObject &o, const QString &file, int ind
     const QString where = QStringLiteral("question %1").arg(q.id);
     q.topic = requiredText(o, "topic", file, where);
     if (!topics().contains(q.topic))
-        fail(file, where, QStringLiteral("topic '%1' is not one of %2").arg(q.topic, topics().join(QStringLiteral(", "))));
+        fail(file, where,
+             QStringLiteral("topic '%1' is not one of %2").arg(q.topic, topics().join(QStringLiteral(", "))));
     q.keyword = requiredText(o, "keyword", file, where);
     q.question = requiredText(o, "question", file, where);
     q.program = optionalText(o, "program", file, where);
@@ -119,22 +120,25 @@ SubjectBQuestion readQuestion(const QJsonObject &o, const QString &file, int ind
     for (int i = 0; i < q.choices.size(); ++i) {
         const QStringList filled = q.choices[i].fill.keys();
         if (QSet<QString>(filled.begin(), filled.end()) != blanks)
-            fail(file, where, QStringLiteral("choice %1 must fill exactly the blanks %2")
-                                  .arg(choiceLabels()[i], QStringList(blanks.begin(), blanks.end()).join(QStringLiteral(", "))));
+            fail(file, where,
+                 QStringLiteral("choice %1 must fill exactly the blanks %2")
+                     .arg(choiceLabels()[i], QStringList(blanks.begin(), blanks.end()).join(QStringLiteral(", "))));
     }
     if (q.program.isEmpty() != q.checks.isEmpty())
-        fail(file, where, q.program.isEmpty() ? QStringLiteral("checks need a program")
-                                              : QStringLiteral("a program needs checks that prove its key"));
+        fail(file, where,
+             q.program.isEmpty() ? QStringLiteral("checks need a program")
+                                 : QStringLiteral("a program needs checks that prove its key"));
     if (!q.program.isEmpty()) {
         const Verdict verdict = judge(q);
         if (verdict.passing != QVector<int>{q.correct}) {
             QStringList passing;
             for (int i : verdict.passing)
                 passing << choiceLabels()[i];
-            fail(file, where, QStringLiteral("the key %1 must be the only choice that passes every check; passing: %2\n%3")
-                                  .arg(choiceLabels()[q.correct],
-                                       passing.isEmpty() ? QStringLiteral("none") : passing.join(QStringLiteral(", ")),
-                                       verdict.failures.join(QLatin1Char('\n'))));
+            fail(file, where,
+                 QStringLiteral("the key %1 must be the only choice that passes every check; passing: %2\n%3")
+                     .arg(choiceLabels()[q.correct],
+                          passing.isEmpty() ? QStringLiteral("none") : passing.join(QStringLiteral(", ")),
+                          verdict.failures.join(QLatin1Char('\n'))));
         }
         // The trace must run: it is what the learner steps through.
         try {
@@ -157,8 +161,8 @@ QString mismatch(const pseudo::RunResult &run, const SubjectBCheck &check, const
         for (const QString &line : *check.output)
             expected << completed(line, choice);
         if (run.output != expected)
-            return QStringLiteral("outputs [%1], not [%2]").arg(run.output.join(QStringLiteral(" / ")),
-                                                                expected.join(QStringLiteral(" / ")));
+            return QStringLiteral("outputs [%1], not [%2]")
+                .arg(run.output.join(QStringLiteral(" / ")), expected.join(QStringLiteral(" / ")));
     }
     for (auto it = check.globals.begin(); it != check.globals.end(); ++it) {
         QString text = QStringLiteral("(none)");
@@ -176,15 +180,16 @@ QString mismatch(const pseudo::RunResult &run, const SubjectBCheck &check, const
 const QStringList &topics()
 {
     static const QStringList names{QStringLiteral("プログラムの基本要素"), QStringLiteral("データ構造及びアルゴリズム"),
-                                   QStringLiteral("プログラミングの諸分野への適用"), QStringLiteral("情報セキュリティ")};
+                                   QStringLiteral("プログラミングの諸分野への適用"),
+                                   QStringLiteral("情報セキュリティ")};
     return names;
 }
 
 const QStringList &choiceLabels()
 {
-    static const QStringList labels{QStringLiteral("ア"), QStringLiteral("イ"), QStringLiteral("ウ"), QStringLiteral("エ"),
-                                    QStringLiteral("オ"), QStringLiteral("カ"), QStringLiteral("キ"), QStringLiteral("ク"),
-                                    QStringLiteral("ケ"), QStringLiteral("コ")};
+    static const QStringList labels{
+        QStringLiteral("ア"), QStringLiteral("イ"), QStringLiteral("ウ"), QStringLiteral("エ"), QStringLiteral("オ"),
+        QStringLiteral("カ"), QStringLiteral("キ"), QStringLiteral("ク"), QStringLiteral("ケ"), QStringLiteral("コ")};
     return labels;
 }
 

@@ -10,8 +10,8 @@
 // with blanks (〔a〕, 〔b〕 …), what each choice fills in, and checks that the bank tool runs: the
 // key must be the only choice that passes them all. A security question has no program.
 struct SubjectBChoice {
-    QString text;                  // as the learner reads it
-    QMap<QString, QString> fill;   // blank name → text put in its place
+    QString text;                 // as the learner reads it
+    QMap<QString, QString> fill;  // blank name → text put in its place
 };
 
 // One run of the completed program and what the question text says it gives. Blanks may stand in

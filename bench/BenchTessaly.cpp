@@ -1,10 +1,10 @@
 // tessaly-bench: the program's operations on a full-size database, each beside the engine's floor
 // (the same statements run straight through SQLite's C API). Run through bench/run.sh.
 
+#include "app/MainWindow.h"
 #include "core/Clock.h"
 #include "widgets/Dialogs.h"
 #include "widgets/FormStyle.h"
-#include "app/MainWindow.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -178,7 +178,6 @@ void floorOf(benchmark::State &state, const std::string &name)
     sqlite3_close(db);
 }
 
-
 std::vector<Operation> operations()
 {
     const auto select = [](std::vector<const char *> radios, std::function<void()> value = {}) {
@@ -201,13 +200,17 @@ std::vector<Operation> operations()
          },
          [] { click("Button1"); }},
         {"select/all", Menu, select({"rgpAllItem3"}), [] { click("Button8"); }},
-        {"select/major", Menu, select({"rgpExamCateItem3"}, [] { pick("cbxCategorySelect", QStringLiteral("技術要素")); }),
+        {"select/major", Menu,
+         select({"rgpExamCateItem3"}, [] { pick("cbxCategorySelect", QStringLiteral("技術要素")); }),
          [] { click("Button6"); }},
-        {"select/middle", Menu, select({"rgpCategoryItem3"}, [] { pick("cbxCategorySelect2", QStringLiteral("基礎理論")); }),
+        {"select/middle", Menu,
+         select({"rgpCategoryItem3"}, [] { pick("cbxCategorySelect2", QStringLiteral("基礎理論")); }),
          [] { click("Button10"); }},
-        {"select/exam", Menu, select({"rgpExamItem3"}, [] { pick("cbxExamSelect2", QStringLiteral("2019年秋期基本情報")); }),
+        {"select/exam", Menu,
+         select({"rgpExamItem3"}, [] { pick("cbxExamSelect2", QStringLiteral("2019年秋期基本情報")); }),
          [] { click("Button9"); }},
-        {"select/text", Menu, select({"rgpQuestCharItem3"}, [] { find<QLineEdit>("edtQuestChar")->setText(QStringLiteral("の")); }),
+        {"select/text", Menu,
+         select({"rgpQuestCharItem3"}, [] { find<QLineEdit>("edtQuestChar")->setText(QStringLiteral("の")); }),
          [] { click("Button19"); }},
         {"select/random", Menu, select({"rgpAllM1Item0", "rgpRandItem3"}), [] { click("Button31"); }},
         {"select/wrong-by-day", Menu, select({"rgpMistakeItem5"}), [] { click("Button7"); }},
@@ -301,15 +304,16 @@ int main(int argc, char *argv[])
     }
 
     benchmark::RegisterBenchmark("op/startup", startUp)->Unit(benchmark::kMillisecond)->Iterations(5);
-    benchmark::RegisterBenchmark("floor/startup", [](benchmark::State &s) { floorOf(s, "startup"); })
-        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("floor/startup", [](benchmark::State &s) {
+        floorOf(s, "startup");
+    })->Unit(benchmark::kMillisecond);
     for (const Operation &op : operations()) {
-        benchmark::RegisterBenchmark(("op/" + op.name).c_str(),
-                                     [op](benchmark::State &s) { measure(s, op); })
+        benchmark::RegisterBenchmark(("op/" + op.name).c_str(), [op](benchmark::State &s) { measure(s, op); })
             ->Unit(benchmark::kMillisecond)
             ->Iterations(op.name.rfind("export", 0) == 0 ? 3 : 20);
-        benchmark::RegisterBenchmark(("floor/" + op.name).c_str(), [name = op.name](benchmark::State &s) { floorOf(s, name); })
-                ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("floor/" + op.name).c_str(), [name = op.name](benchmark::State &s) {
+            floorOf(s, name);
+        })->Unit(benchmark::kMillisecond);
     }
     // Google Benchmark reads its own options; ours are left out.
     std::vector<char *> rest;

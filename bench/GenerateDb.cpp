@@ -44,8 +44,9 @@ QByteArray figurePng(QRandomGenerator &random)
 
 QString filler(QRandomGenerator &random, int length)
 {
-    static const QString syllables = QStringLiteral("あいうえおかきくけこさしすせそたちつてとなにぬねのはひふへほまみむめもやゆよらりるれろわをん"
-                                                    "データベースネットワークアルゴリズム処理装置記憶方式");
+    static const QString syllables =
+        QStringLiteral("あいうえおかきくけこさしすせそたちつてとなにぬねのはひふへほまみむめもやゆよらりるれろわをん"
+                       "データベースネットワークアルゴリズム処理装置記憶方式");
     QString text;
     for (int i = 0; i < length; ++i)
         text += syllables.at(random.bounded(int(syllables.size())));
@@ -136,10 +137,12 @@ void generate(const QString &path, qint64 answers, quint32 seed)
     QStringList keywords;
     for (int i = 0; i < 240; ++i)
         keywords << filler(random, 2 + random.bounded(5));
-    static const QStringList marks{QStringLiteral("ア"), QStringLiteral("イ"), QStringLiteral("ウ"), QStringLiteral("エ")};
+    static const QStringList marks{QStringLiteral("ア"), QStringLiteral("イ"), QStringLiteral("ウ"),
+                                   QStringLiteral("エ")};
     sqlite3_stmt *question = writer.prepare(
         "INSERT INTO Qorvex (ID, EXAM_NAME, NUMBER, category_main, CATEGORY, category_number, KEYWORD, QUEST_STATE, "
-        "QUEST_FIG, ANSWER, CORRECT, EXPLAIN_STATE, EXPLAIN_FIG, POINT, CKMARK) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
+        "QUEST_FIG, ANSWER, CORRECT, EXPLAIN_STATE, EXPLAIN_FIG, POINT, CKMARK) VALUES "
+        "(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
     int serial = 0;
     for (int e = 0; e < exams.size(); ++e) {
         const QString &exam = exams[e];
@@ -148,8 +151,9 @@ void generate(const QString &path, qint64 answers, quint32 seed)
         const int count = e == 0 ? 20 : 80;
         for (int n = 1; n <= count; ++n, ++serial) {
             const MiddleCategory *category = &middles[(n - 1) * middles.size() / count];
-            Question q{year * 1000 + session * 100 + n, exam, n, category, keywords[random.bounded(int(keywords.size()))],
-                       marks[random.bounded(4)]};
+            Question q{
+                year * 1000 + session * 100 + n, exam, n, category, keywords[random.bounded(int(keywords.size()))],
+                marks[random.bounded(4)]};
             sqlite3_bind_int64(question, 1, q.id);
             bindText(question, 2, q.exam);
             sqlite3_bind_int(question, 3, n);
@@ -159,8 +163,9 @@ void generate(const QString &path, qint64 answers, quint32 seed)
             bindText(question, 7, q.keyword);
             bindText(question, 8, filler(random, 60 + random.bounded(80)) + QStringLiteral("はどれか。"));
             bindBlob(question, 9, serial % 3 == 0 ? figures[random.bounded(int(figures.size()))] : QByteArray());
-            bindText(question, 10, QStringLiteral("ア　%1\nイ　%2\nウ　%3\nエ　%4")
-                                       .arg(filler(random, 20), filler(random, 20), filler(random, 20), filler(random, 20)));
+            bindText(question, 10,
+                     QStringLiteral("ア　%1\nイ　%2\nウ　%3\nエ　%4")
+                         .arg(filler(random, 20), filler(random, 20), filler(random, 20), filler(random, 20)));
             bindText(question, 11, q.correct);
             bindText(question, 12, filler(random, 200 + random.bounded(200)));
             bindBlob(question, 13, serial % 5 == 0 ? figures[random.bounded(int(figures.size()))] : QByteArray());
@@ -179,7 +184,8 @@ void generate(const QString &path, qint64 answers, quint32 seed)
     const QDateTime from(QDate(2024, 12, 13), QTime(6, 0));
     const qint64 span = from.secsTo(QDateTime(QDate(2026, 12, 12), QTime(23, 0)));
     for (qint64 i = 0; i < answers; ++i) {
-        const Question &q = questions[qMin<qint64>(questions.size() - 1, qint64(std::pow(random.generateDouble(), 1.3) * questions.size()))];
+        const Question &q = questions[qMin<qint64>(questions.size() - 1,
+                                                   qint64(std::pow(random.generateDouble(), 1.3) * questions.size()))];
         const QDateTime at = from.addSecs(span * i / qMax<qint64>(1, answers));
         const bool wrong = random.bounded(100) < 32;
         const QString given = wrong ? marks[(marks.indexOf(q.correct) + 1 + random.bounded(3)) % 4] : q.correct;
@@ -234,7 +240,8 @@ int main(int argc, char *argv[])
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Writes a full-size study database for the benchmarks."));
     parser.addHelpOption();
-    const QCommandLineOption dbOption(QStringLiteral("db"), QStringLiteral("The database file to write."), QStringLiteral("file"));
+    const QCommandLineOption dbOption(QStringLiteral("db"), QStringLiteral("The database file to write."),
+                                      QStringLiteral("file"));
     const QCommandLineOption historyOption(QStringLiteral("history"), QStringLiteral("Answers in the history."),
                                            QStringLiteral("n"), QStringLiteral("100000"));
     const QCommandLineOption seedOption(QStringLiteral("seed"), QStringLiteral("Random seed."), QStringLiteral("n"),

@@ -1,10 +1,9 @@
 #include "core/LocaleText.h"
 
-#include <cmath>
-
 #include <QDateTime>
 #include <QHash>
 #include <QLocale>
+#include <cmath>
 
 namespace LocaleText {
 

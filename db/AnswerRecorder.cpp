@@ -1,10 +1,10 @@
 #include "db/AnswerRecorder.h"
 
-#include "db/Columns.h"
-#include "core/Clock.h"
 #include "core/AppError.h"
-#include "db/Marks.h"
+#include "core/Clock.h"
 #include "core/NumberText.h"
+#include "db/Columns.h"
+#include "db/Marks.h"
 #include "db/Statements.h"
 #include "db/StoredTime.h"
 #include "db/StudyDatabase.h"

@@ -38,7 +38,6 @@ void exportRows(const RowSet &set, const QString &header, const QVector<Column> 
     writeFile(path, toCp932(text));
 }
 
-
 bool exportTable(TableSet &table, const QString &header, const QVector<Column> &columns, const QString &path,
                  Progress &progress)
 {
@@ -74,7 +73,8 @@ bool exportTable(TableSet &table, const QString &header, const QVector<Column> &
         const QByteArray key = QByteArray::fromRawData(stored.data(), stored.size());
         auto it = dates.constFind(key);
         if (it == dates.constEnd())
-            it = dates.insert(stored.toByteArray(), LocaleText::valueText(QString::fromUtf8(stored), LocaleText::Kind::Date).toUtf8());
+            it = dates.insert(stored.toByteArray(),
+                              LocaleText::valueText(QString::fromUtf8(stored), LocaleText::Kind::Date).toUtf8());
         return *it;
     };
     // Where the user's time format is "HH:mm:ss" or "H:mm:ss", a stored time is that already, or
@@ -119,7 +119,8 @@ bool exportTable(TableSet &table, const QString &header, const QVector<Column> &
             char digits[24];
             const QByteArrayView stored =
                 type == RawRow::Type::Integer
-                    ? QByteArrayView(digits, std::to_chars(digits, digits + sizeof digits, row.integer(source)).ptr - digits)
+                    ? QByteArrayView(digits,
+                                     std::to_chars(digits, digits + sizeof digits, row.integer(source)).ptr - digits)
                     : row.text(source);
             switch (columns[i].kind) {
             case LocaleText::Kind::Date:

@@ -1,7 +1,7 @@
 #include "db/FigureStore.h"
 
-#include "db/Columns.h"
 #include "core/AppError.h"
+#include "db/Columns.h"
 #include "db/RowSet.h"
 #include "db/StudyDatabase.h"
 
@@ -26,7 +26,8 @@ void attach(RowSet &questions, StudyDatabase &db)
             QVariant figure;
             // Shown while painting or following a cursor: a figure that cannot be read shows none.
             try {
-                QSqlQuery query = db.run(QStringLiteral("SELECT %1 FROM Qorvex WHERE ID=:id").arg(name), {{QStringLiteral("id"), id}});
+                QSqlQuery query = db.run(QStringLiteral("SELECT %1 FROM Qorvex WHERE ID=:id").arg(name),
+                                         {{QStringLiteral("id"), id}});
                 if (query.next())
                     figure = query.value(0);
             } catch (const AppError &) {

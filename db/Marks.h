@@ -9,6 +9,6 @@ inline const QString right = QStringLiteral("○");      // U+25CB
 inline const QString wrong = QStringLiteral("×");      // U+00D7
 inline const QString checked = QStringLiteral("◆");    // U+25C6
 inline const QString unchecked = QStringLiteral(" ");  // a removed check mark is one blank, never null
-inline const QStringList choices = {QStringLiteral("ア"), QStringLiteral("イ"),
-                                    QStringLiteral("ウ"), QStringLiteral("エ")};
+inline const QStringList choices = {QStringLiteral("ア"), QStringLiteral("イ"), QStringLiteral("ウ"),
+                                    QStringLiteral("エ")};
 }  // namespace Marks

@@ -1,7 +1,7 @@
 #include "db/RunLog.h"
 
-#include "db/Columns.h"
 #include "core/Clock.h"
+#include "db/Columns.h"
 #include "db/StoredTime.h"
 #include "db/TableSet.h"
 

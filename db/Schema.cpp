@@ -54,7 +54,8 @@ void requireStudyTables(StudyDatabase &db)
     for (const auto &r : required) {
         const QStringList present = columnsOf(db, r.table);
         if (present.isEmpty())
-            throw AppError(QStringLiteral("%1 は学習データベースではありません（表 %2 がありません）").arg(file, r.table));
+            throw AppError(
+                QStringLiteral("%1 は学習データベースではありません（表 %2 がありません）").arg(file, r.table));
         for (const QString &column : r.columns.split(QStringLiteral(", ")))
             if (!present.contains(column.toUpper()))
                 throw AppError(QStringLiteral("%1 は学習データベースではありません（表 %2 に列 %3 がありません）")
@@ -71,7 +72,8 @@ void putFiguresLast(StudyDatabase &db)
     const QStringList columns = columnsOf(db, QStringLiteral("Qorvex"));
     if (columns.mid(columns.size() - 2) == QStringList{QStringLiteral("QUEST_FIG"), QStringLiteral("EXPLAIN_FIG")})
         return;
-    QStringList known = (textColumns + QStringLiteral(", QUEST_FIG, EXPLAIN_FIG")).toUpper().split(QStringLiteral(", "));
+    QStringList known =
+        (textColumns + QStringLiteral(", QUEST_FIG, EXPLAIN_FIG")).toUpper().split(QStringLiteral(", "));
     QStringList sorted = columns;
     known.sort();
     sorted.sort();
@@ -92,10 +94,12 @@ void putFiguresLast(StudyDatabase &db)
     while (kept.next()) {
         recreate << kept.value(2).toString();
         if (kept.value(0).toString() == QLatin1String("view"))
-            db.execute(QStringLiteral("DROP VIEW \"%1\"").arg(kept.value(1).toString().replace(QLatin1Char('"'), QStringLiteral("\"\""))));
+            db.execute(QStringLiteral("DROP VIEW \"%1\"")
+                           .arg(kept.value(1).toString().replace(QLatin1Char('"'), QStringLiteral("\"\""))));
     }
     db.execute(QStringLiteral("CREATE TABLE \"qorvex:reordered\" (") + questionColumns + QStringLiteral(")"));
-    db.execute(QStringLiteral("INSERT INTO \"qorvex:reordered\" SELECT %1, QUEST_FIG, EXPLAIN_FIG FROM Qorvex").arg(textColumns));
+    db.execute(QStringLiteral("INSERT INTO \"qorvex:reordered\" SELECT %1, QUEST_FIG, EXPLAIN_FIG FROM Qorvex")
+                   .arg(textColumns));
     db.execute(QStringLiteral("DROP TABLE Qorvex"));
     // Only the table itself is renamed: the learner's triggers on other tables keep naming Qorvex.
     db.execute(QStringLiteral("PRAGMA legacy_alter_table=ON"));
@@ -108,7 +112,8 @@ void putFiguresLast(StudyDatabase &db)
 
 void createQuestionView(StudyDatabase &db)
 {
-    db.execute(QStringLiteral("CREATE VIEW IF NOT EXISTS \"qorvex:question\" AS SELECT %1 FROM Qorvex").arg(textColumns));
+    db.execute(
+        QStringLiteral("CREATE VIEW IF NOT EXISTS \"qorvex:question\" AS SELECT %1 FROM Qorvex").arg(textColumns));
     // The category table counts judgements per category after every answer: from this index alone.
     db.execute(QStringLiteral("CREATE INDEX IF NOT EXISTS \"qorvex:category_hantei\" ON Qorvex (CATEGORY, HANTEI)"));
 }
@@ -150,16 +155,19 @@ QString addRow(const RateTotals &t)
     QStringList newKeys;
     for (const QString &key : t.keys)
         newKeys << QStringLiteral("new.") + key;
-    return QStringLiteral("INSERT INTO %1 (%2, CNT, ANS, MIS) SELECT %3, 0, 0, 0 WHERE NOT EXISTS "
-                          "(SELECT 1 FROM %1 WHERE %4); "
-                          "UPDATE %1 SET CNT=CNT+1, ANS=ANS+(new.ID IS NOT NULL), MIS=MIS+coalesce(new.MIS,0) WHERE %4; ")
-        .arg(quoted(t.table), t.keys.join(QLatin1Char(',')), newKeys.join(QLatin1Char(',')), sameGroup(t, QStringLiteral("new")));
+    return QStringLiteral(
+               "INSERT INTO %1 (%2, CNT, ANS, MIS) SELECT %3, 0, 0, 0 WHERE NOT EXISTS "
+               "(SELECT 1 FROM %1 WHERE %4); "
+               "UPDATE %1 SET CNT=CNT+1, ANS=ANS+(new.ID IS NOT NULL), MIS=MIS+coalesce(new.MIS,0) WHERE %4; ")
+        .arg(quoted(t.table), t.keys.join(QLatin1Char(',')), newKeys.join(QLatin1Char(',')),
+             sameGroup(t, QStringLiteral("new")));
 }
 
 QString removeRow(const RateTotals &t)
 {
-    return QStringLiteral("UPDATE %1 SET CNT=CNT-1, ANS=ANS-(old.ID IS NOT NULL), MIS=MIS-coalesce(old.MIS,0) WHERE %2; "
-                          "DELETE FROM %1 WHERE CNT<=0 AND %2; ")
+    return QStringLiteral(
+               "UPDATE %1 SET CNT=CNT-1, ANS=ANS-(old.ID IS NOT NULL), MIS=MIS-coalesce(old.MIS,0) WHERE %2; "
+               "DELETE FROM %1 WHERE CNT<=0 AND %2; ")
         .arg(quoted(t.table), sameGroup(t, QStringLiteral("old")));
 }
 
@@ -220,14 +228,13 @@ void rebuildRateTotals(StudyDatabase &db, Progress &progress)
 void create(StudyDatabase &db)
 {
     db.useWriteAheadLog();
-    db.execute(QStringLiteral(
-        "CREATE TABLE IF NOT EXISTS Qorvex (") + questionColumns + QStringLiteral(")"));
+    db.execute(QStringLiteral("CREATE TABLE IF NOT EXISTS Qorvex (") + questionColumns + QStringLiteral(")"));
     // The column order is the order of the history CSV.
-    db.execute(QStringLiteral(
-        "CREATE TABLE IF NOT EXISTS \"qorvex:qvrecord\" ("
-        "EXAM_NAME TEXT, NUMBER INTEGER, CATEGORY TEXT, category_number INTEGER, category_main TEXT, "
-        "KEYWORD TEXT, ANS TEXT, HANTEI TEXT, DATE_TIME TEXT, ID INTEGER, MIS INTEGER, "
-        "STUDY_DATE TEXT, ans_time TEXT)"));
+    db.execute(
+        QStringLiteral("CREATE TABLE IF NOT EXISTS \"qorvex:qvrecord\" ("
+                       "EXAM_NAME TEXT, NUMBER INTEGER, CATEGORY TEXT, category_number INTEGER, category_main TEXT, "
+                       "KEYWORD TEXT, ANS TEXT, HANTEI TEXT, DATE_TIME TEXT, ID INTEGER, MIS INTEGER, "
+                       "STUDY_DATE TEXT, ans_time TEXT)"));
     db.execute(QStringLiteral(
         "CREATE TABLE IF NOT EXISTS \"qorvex:gcount\" ("
         "START_DATE_TIME TEXT, END_DATE_TIME TEXT, STUDY_TIME TEXT, STUDY_DATE TEXT, STUDY_SEC INTEGER)"));

@@ -91,8 +91,9 @@ BoundStatement wrongByDay(WrongDays band, const QDate &today)
 {
     static const std::array<const char *, 6> days{"=0", "=1", "=2", " between 3 and 7", " between 8 and 14", ">=15"};
     // A date after today or no date at all gives no difference in any band.
-    return {QStringLiteral("SELECT * FROM \"qorvex:question\" WHERE julianday(:today)-julianday(study_date)%1 and hantei=:mark "
-                           "order by exam_name desc,number")
+    return {QStringLiteral(
+                "SELECT * FROM \"qorvex:question\" WHERE julianday(:today)-julianday(study_date)%1 and hantei=:mark "
+                "order by exam_name desc,number")
                 .arg(QLatin1String(days.at(static_cast<int>(band)))),
             {{QStringLiteral("today"), today.toString(Qt::ISODate)}, {QStringLiteral("mark"), Marks::wrong}}};
 }
@@ -101,10 +102,15 @@ BoundStatement byRateBand(RateBand band)
 {
     // Integer counts scaled before the division, so an exact edge (1 of 5 = 20) opens its band.
     static const QString rate = QStringLiteral("(ANS-MIS)*100.0/ANS");
-    static const std::array<const char *, 6> bands{"rate=0",           "rate>0 AND rate<20",  "rate>=20 AND rate<40",
-                                                   "rate>=40 AND rate<60", "rate>=60 AND rate<80", "rate>=80 AND rate<=100"};
+    static const std::array<const char *, 6> bands{"rate=0",
+                                                   "rate>0 AND rate<20",
+                                                   "rate>=20 AND rate<40",
+                                                   "rate>=40 AND rate<60",
+                                                   "rate>=60 AND rate<80",
+                                                   "rate>=80 AND rate<=100"};
     const QString having = QString::fromLatin1(bands.at(static_cast<int>(band))).replace(QStringLiteral("rate"), rate);
-    return {QStringLiteral("SELECT * FROM \"qorvex:question\" WHERE %1 order by ").arg(historyGroupsWhere(having)) + byCategoryThenExam,
+    return {QStringLiteral("SELECT * FROM \"qorvex:question\" WHERE %1 order by ").arg(historyGroupsWhere(having)) +
+                byCategoryThenExam,
             {}};
 }
 
@@ -114,19 +120,22 @@ BoundStatement byAnswerCount(AnswerKind kind, int times)
         return {};
     const QString count = kind == AnswerKind::Right ? QStringLiteral("ANS-MIS") : QStringLiteral("MIS");
     const QString having = times == 8 ? count + QStringLiteral(">=8") : count + QStringLiteral("=%1").arg(times);
-    return {QStringLiteral("SELECT * FROM \"qorvex:question\" WHERE %1 order by ").arg(historyGroupsWhere(having)) + byCategoryThenExam,
+    return {QStringLiteral("SELECT * FROM \"qorvex:question\" WHERE %1 order by ").arg(historyGroupsWhere(having)) +
+                byCategoryThenExam,
             {}};
 }
 
 BoundStatement randomDraw(DrawPool pool, int size)
 {
-    const std::array<QString, 3> pools{QString(),
-                                       QStringLiteral("WHERE ") + historyGroupsWhere(QStringLiteral("MIS>=1")) + QLatin1Char(' '),
-                                       QStringLiteral("WHERE hantei is null ")};
+    const std::array<QString, 3> pools{
+        QString(), QStringLiteral("WHERE ") + historyGroupsWhere(QStringLiteral("MIS>=1")) + QLatin1Char(' '),
+        QStringLiteral("WHERE hantei is null ")};
     if (size < 1)
         return {};
     const QString &where = pools.at(static_cast<int>(pool));
-    return {QStringLiteral("SELECT *,random() as key FROM \"qorvex:question\" %1order by key LIMIT %2").arg(where).arg(size),
+    return {QStringLiteral("SELECT *,random() as key FROM \"qorvex:question\" %1order by key LIMIT %2")
+                .arg(where)
+                .arg(size),
             {}};
 }
 

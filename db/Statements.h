@@ -16,12 +16,9 @@ inline const QString allQuestions = QStringLiteral("select * from \"qorvex:quest
 inline const QString pointsAtStart =
     QStringLiteral("select * from \"qorvex:question\" order by category_number,keyword,id");
 
-inline const QString recordJudgement =
-    QStringLiteral("update Qorvex set hantei=:nowhantei where id=:nowid");
-inline const QString recordStudyDate =
-    QStringLiteral("update Qorvex set study_date=:nowstudy_date where id=:nowid");
-inline const QString recordCheckMark =
-    QStringLiteral("update Qorvex set ckmark=:nowckmark where id=:nowid");
+inline const QString recordJudgement = QStringLiteral("update Qorvex set hantei=:nowhantei where id=:nowid");
+inline const QString recordStudyDate = QStringLiteral("update Qorvex set study_date=:nowstudy_date where id=:nowid");
+inline const QString recordCheckMark = QStringLiteral("update Qorvex set ckmark=:nowckmark where id=:nowid");
 
 // Per middle category: questions, answered ones and correct ones by their latest judgement
 // (:right, :wrong). Every question counts in its group, so the groups add up to the totals.
@@ -40,10 +37,10 @@ inline const QString questionRatesAfterAnswer = QStringLiteral(
     "SELECT ID as id,EXAM_NAME as exam_name,NUMBER as number,CATEGORY as category,KEYWORD as keyword,ANS as ansa,"
     "(ANS-MIS) as coa,MIS as misa,(1-cast(MIS as real)/ANS)*100 as corate FROM \"qorvex:rate_question\" "
     "order by corate,coa,category,id");
-inline const QString categoryRates = QStringLiteral(
-    "SELECT category_number,category_main,CATEGORY as category,ANS as ansa,(ANS-MIS) as coa,MIS as misa,"
-    "cast(round((1-cast(MIS as real)/ANS)*100) as integer) as corate FROM \"qorvex:rate_category\" "
-    "order by category_number");
+inline const QString categoryRates =
+    QStringLiteral("SELECT category_number,category_main,CATEGORY as category,ANS as ansa,(ANS-MIS) as coa,MIS as misa,"
+                   "cast(round((1-cast(MIS as real)/ANS)*100) as integer) as corate FROM \"qorvex:rate_category\" "
+                   "order by category_number");
 inline const QString examRates = QStringLiteral(
     "SELECT EXAM_NAME as exam_name,ANS as ansa,(ANS-MIS) as coa,MIS as misa,"
     "cast(round((1-cast(MIS as real)/ANS)*100) as integer) as corate FROM \"qorvex:rate_exam\" order by exam_name");
@@ -53,8 +50,8 @@ inline const QString dateRates = QStringLiteral(
     "order by study_date");
 
 // Study minutes per end date of the completed runs.
-inline const QString studyMinutes = QStringLiteral(
-    "SELECT study_date,total(study_sec)/60 as studymin FROM \"qorvex:gcount\" where study_sec is not null group by study_date");
+inline const QString studyMinutes = QStringLiteral("SELECT study_date,total(study_sec)/60 as studymin FROM "
+                                                   "\"qorvex:gcount\" where study_sec is not null group by study_date");
 
 inline const QString questionById = QStringLiteral("SELECT * FROM \"qorvex:question\" WHERE id=:id ");
 }  // namespace Statements

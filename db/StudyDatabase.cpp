@@ -5,8 +5,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSqlDriver>
 #include <QSqlDatabase>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QUrl>
 #include <atomic>
@@ -51,8 +51,8 @@ void StudyDatabase::open(const QString &filePath, OpenMode mode)
     // A URI built from the path, never pasted: '#' or '?' in a folder name must stay part of the name.
     // mode=rw makes a missing file an error instead of a new empty database.
     const QString uri = QUrl::fromLocalFile(QFileInfo(filePath).absoluteFilePath()).toString(QUrl::FullyEncoded);
-    db.setDatabaseName(uri + (mode == OpenMode::ExistingFile ? QStringLiteral("?mode=rw")
-                                                             : QStringLiteral("?mode=rwc")));
+    db.setDatabaseName(uri +
+                       (mode == OpenMode::ExistingFile ? QStringLiteral("?mode=rw") : QStringLiteral("?mode=rwc")));
     db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=5000"));
     if (!db.open())
         throw AppError(engineMessage(db.lastError()));
@@ -111,13 +111,15 @@ void StudyDatabase::copyTo(const QString &target, const std::function<void(qint6
     // 256 pages of 4 KB: a few milliseconds a step, so an answer in between never waits long.
     while ((result = sqlite3_backup_step(backup, 256)) == SQLITE_OK || result == SQLITE_BUSY || result == SQLITE_LOCKED)
         if (between)
-            between(sqlite3_backup_pagecount(backup) - sqlite3_backup_remaining(backup), sqlite3_backup_pagecount(backup));
+            between(sqlite3_backup_pagecount(backup) - sqlite3_backup_remaining(backup),
+                    sqlite3_backup_pagecount(backup));
     sqlite3_backup_finish(backup);
     if (result != SQLITE_DONE)
         fail(QString::fromUtf8(sqlite3_errstr(result)));
     sqlite3_stmt *check = nullptr;
     QString verdict;
-    if (sqlite3_prepare_v2(copy, "PRAGMA quick_check", -1, &check, nullptr) == SQLITE_OK && sqlite3_step(check) == SQLITE_ROW)
+    if (sqlite3_prepare_v2(copy, "PRAGMA quick_check", -1, &check, nullptr) == SQLITE_OK &&
+        sqlite3_step(check) == SQLITE_ROW)
         verdict = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(check, 0)));
     sqlite3_finalize(check);
     if (verdict != QLatin1String("ok"))
@@ -197,8 +199,8 @@ void StudyDatabase::checkFileIdentity() const
     struct stat info;
     if (::stat(QFile::encodeName(m_path).constData(), &info) != 0 || quint64(info.st_dev) != m_device ||
         quint64(info.st_ino) != m_inode)
-        throw AppError(QStringLiteral("データベースファイル %1 が移動または削除されました")
-                           .arg(QDir::toNativeSeparators(m_path)));
+        throw AppError(
+            QStringLiteral("データベースファイル %1 が移動または削除されました").arg(QDir::toNativeSeparators(m_path)));
 }
 
 namespace {
@@ -247,7 +249,8 @@ sqlite3 *StudyDatabase::engine() const
 }
 
 void StudyDatabase::step(const QString &text, const Bindings &bindings,
-                         const std::function<void(sqlite3_stmt *)> &started, const std::function<void(sqlite3_stmt *)> &row)
+                         const std::function<void(sqlite3_stmt *)> &started,
+                         const std::function<void(sqlite3_stmt *)> &row)
 {
     checkFileIdentity();
     sqlite3 *connection = engine();

@@ -4,11 +4,11 @@
 
 #include <QByteArrayView>
 #include <QList>
-#include <functional>
 #include <QPair>
 #include <QSqlQuery>
 #include <QString>
 #include <QVariant>
+#include <functional>
 
 using Bindings = QList<QPair<QString, QVariant>>;
 

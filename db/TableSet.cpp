@@ -77,9 +77,9 @@ const TableSet::Page &TableSet::page(int number) const
     const int first = number * pageRows;
     const int last = qMin(recordCount(), first + pageRows) - 1;
     Page page;
-    page.rows = m_db.fetch(
-        QStringLiteral("SELECT rowid, * FROM %1 WHERE rowid BETWEEN :first AND :last ORDER BY rowid").arg(quotedTable()),
-        {{QStringLiteral("first"), rowId(first)}, {QStringLiteral("last"), rowId(last)}});
+    page.rows = m_db.fetch(QStringLiteral("SELECT rowid, * FROM %1 WHERE rowid BETWEEN :first AND :last ORDER BY rowid")
+                               .arg(quotedTable()),
+                           {{QStringLiteral("first"), rowId(first)}, {QStringLiteral("last"), rowId(last)}});
     // Matched by rowid: a row that another copy of the program removed stays empty here.
     page.fetched.fill(-1, last - first + 1);
     for (int i = 0; i < page.rows.count(); ++i) {
@@ -126,8 +126,9 @@ qint64 TableSet::insert(const Bindings &values)
 void TableSet::fetchAppended()
 {
     const qint64 after = recordCount() == 0 ? 0 : rowId(recordCount() - 1);
-    QSqlQuery query = m_db.run(QStringLiteral("SELECT rowid FROM %1 WHERE rowid > :after ORDER BY rowid").arg(quotedTable()),
-                               {{QStringLiteral("after"), after}});
+    QSqlQuery query =
+        m_db.run(QStringLiteral("SELECT rowid FROM %1 WHERE rowid > :after ORDER BY rowid").arg(quotedTable()),
+                 {{QStringLiteral("after"), after}});
     QVector<qint64> ids;
     while (query.next())
         ids.append(query.value(0).toLongLong());
@@ -149,8 +150,9 @@ void TableSet::update(qint64 rowId, const Bindings &values)
         assignments << QStringLiteral("%1=:%1").arg(name);
     Bindings bindings = values;
     bindings << qMakePair(QStringLiteral("rowid_"), QVariant(rowId));
-    m_db.execute(QStringLiteral("UPDATE %1 SET %2 WHERE rowid=:rowid_").arg(quotedTable(), assignments.join(QLatin1Char(','))),
-                 bindings);
+    m_db.execute(
+        QStringLiteral("UPDATE %1 SET %2 WHERE rowid=:rowid_").arg(quotedTable(), assignments.join(QLatin1Char(','))),
+        bindings);
     const int row = rowOf(rowId);
     if (row < 0)
         return;

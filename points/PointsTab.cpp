@@ -1,17 +1,17 @@
 #include "points/PointsTab.h"
 
 #include "db/Columns.h"
+#include "db/CsvExport.h"
 #include "db/CurrentSet.h"
-#include "widgets/GridView.h"
+#include "db/QuerySet.h"
+#include "db/SelectionStatements.h"
+#include "ui_PointsTab.h"
 #include "widgets/Dialogs.h"
 #include "widgets/FormStyle.h"
+#include "widgets/GridView.h"
 #include "widgets/Guard.h"
 #include "widgets/RadioGroup.h"
 #include "widgets/RowBinder.h"
-#include "db/QuerySet.h"
-#include "db/SelectionStatements.h"
-#include "db/CsvExport.h"
-#include "ui_PointsTab.h"
 
 #include <QHeaderView>
 
@@ -21,11 +21,11 @@ PointsTab::PointsTab(QuerySet &points, CurrentSet &set, Dialogs &dialogs, QWidge
     ui->setupUi(this);
     applyFormStyle(this);
     showGrid(ui->dbgPointSelect, points,
-                 {
-                     {Columns::categoryNumber, QStringLiteral("No."), -1, Qt::AlignLeft},
-                     {Columns::category, QStringLiteral("中分類"), 191, Qt::AlignLeft},
-                     {Columns::keyword, QStringLiteral("キーワード"), 209, Qt::AlignLeft},
-                 });
+             {
+                 {Columns::categoryNumber, QStringLiteral("No."), -1, Qt::AlignLeft},
+                 {Columns::category, QStringLiteral("中分類"), 191, Qt::AlignLeft},
+                 {Columns::keyword, QStringLiteral("キーワード"), 209, Qt::AlignLeft},
+             });
     ui->dbgPointSelect->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     auto *binder = new RowBinder(points, this);
     binder->bind(ui->dbeIDDisp, Columns::id);
@@ -57,7 +57,8 @@ void PointsTab::choose(const std::optional<BoundStatement> &statement)
 
 void PointsTab::btnPointAllClick()
 {
-    const auto status = chosenStatus(ui->rgpPointAllItem0, ui->rgpPointAllItem1, ui->rgpPointAllItem2, ui->rgpPointAllItem3);
+    const auto status =
+        chosenStatus(ui->rgpPointAllItem0, ui->rgpPointAllItem1, ui->rgpPointAllItem2, ui->rgpPointAllItem3);
     choose(status ? std::optional(SelectionStatements::pointsOfAll(*status)) : std::nullopt);
 }
 
@@ -84,13 +85,13 @@ void PointsTab::btnPointCSVClick()
     if (path.isEmpty())
         return;
     CsvExport::exportRows(qryPointSelect, QStringLiteral("No.,大分類,中分類,キーワード,ID,試験名,ポイント"),
-                        {{Columns::categoryNumber},
-                         {Columns::categoryMain},
-                         {Columns::category},
-                         {Columns::keyword},
-                         {Columns::id},
-                         {Columns::examName},
-                         {Columns::point}},
-                        path);
+                          {{Columns::categoryNumber},
+                           {Columns::categoryMain},
+                           {Columns::category},
+                           {Columns::keyword},
+                           {Columns::id},
+                           {Columns::examName},
+                           {Columns::point}},
+                          path);
     qryPointSelect.last();
 }

@@ -10,8 +10,7 @@ namespace pseudo {
 // words for a learner. Line 0 stands for the call text rather than the program.
 class Error : public std::exception {
 public:
-    Error(int line, const QString &message)
-        : m_line(line), m_message(message), m_utf8(text().toUtf8()) {}
+    Error(int line, const QString &message) : m_line(line), m_message(message), m_utf8(text().toUtf8()) {}
 
     int line() const { return m_line; }
     const QString &message() const { return m_message; }

@@ -10,26 +10,27 @@ namespace pseudo {
 namespace {
 
 const QStringList asciiKeywords = {
-    QStringLiteral("if"),  QStringLiteral("elseif"), QStringLiteral("else"),   QStringLiteral("endif"),
-    QStringLiteral("while"), QStringLiteral("endwhile"), QStringLiteral("do"), QStringLiteral("for"),
-    QStringLiteral("endfor"), QStringLiteral("return"), QStringLiteral("and"), QStringLiteral("or"),
-    QStringLiteral("not"), QStringLiteral("mod"), QStringLiteral("true"), QStringLiteral("false"),
-    QStringLiteral("class"), QStringLiteral("endclass"),
+    QStringLiteral("if"),     QStringLiteral("elseif"),   QStringLiteral("else"), QStringLiteral("endif"),
+    QStringLiteral("while"),  QStringLiteral("endwhile"), QStringLiteral("do"),   QStringLiteral("for"),
+    QStringLiteral("endfor"), QStringLiteral("return"),   QStringLiteral("and"),  QStringLiteral("or"),
+    QStringLiteral("not"),    QStringLiteral("mod"),      QStringLiteral("true"), QStringLiteral("false"),
+    QStringLiteral("class"),  QStringLiteral("endclass"),
 };
 
 // Longest first, so that a run of Japanese is split at the longest word that fits.
 QStringList japaneseWords()
 {
     QStringList words = {
-        QStringLiteral("文字列型"), QStringLiteral("整数型"), QStringLiteral("実数型"), QStringLiteral("文字型"),
-        QStringLiteral("論理型"), QStringLiteral("二次元配列"), QStringLiteral("配列"), QStringLiteral("未定義"),
-        QStringLiteral("要素数"), QStringLiteral("文字数"), QStringLiteral("行数"), QStringLiteral("列数"),
-        QStringLiteral("末尾"), QStringLiteral("追加する"), QStringLiteral("出力する"), QStringLiteral("大域"),
-        QStringLiteral("から"), QStringLiteral("まで"), QStringLiteral("ずつ"), QStringLiteral("増やす"),
-        QStringLiteral("減らす"), QStringLiteral("結果"), QStringLiteral("値"), QStringLiteral("個"),
-        QStringLiteral("の"), QStringLiteral("に"), QStringLiteral("を"), QStringLiteral("と"),
+        QStringLiteral("文字列型"), QStringLiteral("整数型"),     QStringLiteral("実数型"),   QStringLiteral("文字型"),
+        QStringLiteral("論理型"),   QStringLiteral("二次元配列"), QStringLiteral("配列"),     QStringLiteral("未定義"),
+        QStringLiteral("要素数"),   QStringLiteral("文字数"),     QStringLiteral("行数"),     QStringLiteral("列数"),
+        QStringLiteral("末尾"),     QStringLiteral("追加する"),   QStringLiteral("出力する"), QStringLiteral("大域"),
+        QStringLiteral("から"),     QStringLiteral("まで"),       QStringLiteral("ずつ"),     QStringLiteral("増やす"),
+        QStringLiteral("減らす"),   QStringLiteral("結果"),       QStringLiteral("値"),       QStringLiteral("個"),
+        QStringLiteral("の"),       QStringLiteral("に"),         QStringLiteral("を"),       QStringLiteral("と"),
     };
-    std::stable_sort(words.begin(), words.end(), [](const QString &a, const QString &b) { return a.size() > b.size(); });
+    std::stable_sort(words.begin(), words.end(),
+                     [](const QString &a, const QString &b) { return a.size() > b.size(); });
     return words;
 }
 
@@ -37,12 +38,15 @@ QStringList japaneseWords()
 QString symbolAt(const QString &s, qsizetype i, qsizetype &length)
 {
     static const std::pair<const char16_t *, const char16_t *> twoChars[] = {
-        {u"<=", u"≤"}, {u">=", u"≥"}, {u"!=", u"≠"}, {u"==", u"="},
+        {u"<=", u"≤"},
+        {u">=", u"≥"},
+        {u"!=", u"≠"},
+        {u"==", u"="},
     };
     static const std::pair<char16_t, const char16_t *> oneChar[] = {
-        {u'←', u"←"}, {u'+', u"+"}, {u'-', u"−"}, {u'−', u"−"}, {u'*', u"×"}, {u'×', u"×"}, {u'/', u"÷"},
-        {u'÷', u"÷"}, {u'=', u"="}, {u'≠', u"≠"}, {u'<', u"<"}, {u'≤', u"≤"}, {u'≦', u"≤"}, {u'>', u">"},
-        {u'≥', u"≥"}, {u'≧', u"≥"}, {u'(', u"("}, {u')', u")"}, {u'[', u"["}, {u']', u"]"}, {u'{', u"{"},
+        {u'←', u"←"}, {u'+', u"+"}, {u'-', u"−"}, {u'−', u"−"}, {u'*', u"×"}, {u'×', u"×"},  {u'/', u"÷"},
+        {u'÷', u"÷"}, {u'=', u"="}, {u'≠', u"≠"}, {u'<', u"<"}, {u'≤', u"≤"}, {u'≦', u"≤"},  {u'>', u">"},
+        {u'≥', u"≥"}, {u'≧', u"≥"}, {u'(', u"("}, {u')', u")"}, {u'[', u"["}, {u']', u"]"},  {u'{', u"{"},
         {u'}', u"}"}, {u',', u","}, {u':', u":"}, {u'.', u"."}, {u'○', u"○"}, {u'〇', u"○"}, {u'◯', u"○"},
     };
     auto at = [&](qsizetype k) { return k < s.size() ? s[k].unicode() : char16_t(0); };
@@ -74,7 +78,8 @@ public:
             if (lineStart) {
                 m_indent = 0;
                 for (; m_i < m_s.size() && isBlank(m_s[m_i]); ++m_i)
-                    m_indent = m_s[m_i] == QLatin1Char('\t') ? (m_indent / 4 + 1) * 4 : m_indent + (m_s[m_i] == QChar(0x3000) ? 2 : 1);
+                    m_indent = m_s[m_i] == QLatin1Char('\t') ? (m_indent / 4 + 1) * 4
+                                                             : m_indent + (m_s[m_i] == QChar(0x3000) ? 2 : 1);
                 lineStart = false;
                 continue;
             }
@@ -113,7 +118,10 @@ public:
 
 private:
     static bool isBlank(QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QChar(0x3000); }
-    static QChar ascii(QChar c) { return c.unicode() >= 0xFF01 && c.unicode() <= 0xFF5E ? QChar(c.unicode() - 0xFEE0) : c; }
+    static QChar ascii(QChar c)
+    {
+        return c.unicode() >= 0xFF01 && c.unicode() <= 0xFF5E ? QChar(c.unicode() - 0xFEE0) : c;
+    }
     QChar peek(qsizetype ahead) const { return m_i + ahead < m_s.size() ? m_s[m_i + ahead] : QChar(); }
 
     [[noreturn]] void fail(const QString &message) const { throw Error(m_isEntry ? 0 : m_line, message); }
@@ -215,15 +223,16 @@ private:
         static const QStringList words = japaneseWords();
         const qsizetype runStart = m_i;
         qsizetype runEnd = m_i;
-        for (qsizetype length = 0; runEnd < m_s.size() && m_s[runEnd].unicode() >= 128 && !isBlank(m_s[runEnd])
-                                   && symbolAt(m_s, runEnd, length).isEmpty() && ascii(m_s[runEnd]) == m_s[runEnd];
+        for (qsizetype length = 0; runEnd < m_s.size() && m_s[runEnd].unicode() >= 128 && !isBlank(m_s[runEnd]) &&
+                                   symbolAt(m_s, runEnd, length).isEmpty() && ascii(m_s[runEnd]) == m_s[runEnd];
              ++runEnd) {
         }
         if (runEnd == runStart)
             fail(QStringLiteral("「%1」は使えない文字です").arg(m_s[m_i]));
         const QStringView run = QStringView(m_s).mid(runStart, runEnd - runStart);
         for (qsizetype k = 0; k < run.size();) {
-            const auto found = std::find_if(words.begin(), words.end(), [&](const QString &w) { return run.mid(k).startsWith(w); });
+            const auto found =
+                std::find_if(words.begin(), words.end(), [&](const QString &w) { return run.mid(k).startsWith(w); });
             if (found == words.end())
                 fail(QStringLiteral("「%1」は読み取れません").arg(run.mid(k).toString()));
             push(Token::Kind::Word, *found, runStart + k, runStart + k + found->size());

@@ -119,94 +119,95 @@ Machine::Flow Machine::execute(const Block &block)
 Machine::Flow Machine::execute(const Stmt &s)
 {
     const int line = s.line;
-    return std::visit(
-        Overload{
-            [&](const Declaration &d) {
-                for (const Declarator &name : d.names) {
-                    Value value;
-                    if (name.initial) {
-                        const Value initial = evaluate(*name.initial);
-                        const auto fitted = fit(initial, d.type);
-                        if (!fitted)
-                            fail(line, QStringLiteral("%1の変数 %2 に %3 は入れられません").arg(d.type.name(), name.name, initial.description()));
-                        value = *fitted;
-                    }
-                    slot(name.slot) = value;
-                    markDeclared(name.slot);
-                }
-                step(line);
-                return Flow::Next;
-            },
-            [&](const Assignment &a) {
-                assign(*a.target, evaluate(*a.value), line);
-                step(line);
-                return Flow::Next;
-            },
-            [&](const Append &a) {
-                append(a, line);
-                step(line);
-                return Flow::Next;
-            },
-            [&](const Output &o) {
-                QStringList texts;
-                for (const auto &v : o.values)
-                    texts.append(evaluate(*v).outputText());
-                m_output.append(texts.join(QStringLiteral(", ")));
-                step(line);
-                return Flow::Next;
-            },
-            [&](const CallStatement &c) {
-                evaluate(*c.call);
-                step(line);
-                return Flow::Next;
-            },
-            [&](const If &i) {
-                for (size_t b = 0; b < i.branches.size(); ++b) {
-                    const Branch &branch = i.branches[b];
-                    const bool chosen = test(*branch.condition, b == 0 ? QStringLiteral("if") : QStringLiteral("elseif"));
-                    step(branch.line);
-                    if (chosen)
-                        return execute(branch.body);
-                }
-                return execute(i.otherwise);
-            },
-            [&](const While &w) {
-                while (true) {
-                    const bool again = test(*w.condition, QStringLiteral("while"));
-                    step(line);
-                    if (!again)
-                        return Flow::Next;
-                    if (execute(w.body) == Flow::Return)
-                        return Flow::Return;
-                }
-            },
-            [&](const DoWhile &d) {
-                while (true) {
-                    if (execute(d.body) == Flow::Return)
-                        return Flow::Return;
-                    const bool again = test(*d.condition, QStringLiteral("while"));
-                    step(d.conditionLine);
-                    if (!again)
-                        return Flow::Next;
-                }
-            },
-            [&](const For &f) { return executeFor(f, line); },
-            [&](const Return &r) {
-                Frame &frame = m_frames.back();
-                if (r.value) {
-                    const Value value = evaluate(*r.value);
-                    const Procedure &p = *frame.procedure;
-                    const auto fitted = fit(value, *p.returnType);
-                    if (!fitted)
-                        fail(line, QStringLiteral("関数 %1 の戻り値は%2です。%3 は返せません")
-                                       .arg(p.name, p.returnType->name(), value.description()));
-                    m_frames.back().returned = *fitted;
-                }
-                step(line);
-                return Flow::Return;
-            },
-        },
-        s.node);
+    return std::visit(Overload{
+                          [&](const Declaration &d) {
+                              for (const Declarator &name : d.names) {
+                                  Value value;
+                                  if (name.initial) {
+                                      const Value initial = evaluate(*name.initial);
+                                      const auto fitted = fit(initial, d.type);
+                                      if (!fitted)
+                                          fail(line, QStringLiteral("%1の変数 %2 に %3 は入れられません")
+                                                         .arg(d.type.name(), name.name, initial.description()));
+                                      value = *fitted;
+                                  }
+                                  slot(name.slot) = value;
+                                  markDeclared(name.slot);
+                              }
+                              step(line);
+                              return Flow::Next;
+                          },
+                          [&](const Assignment &a) {
+                              assign(*a.target, evaluate(*a.value), line);
+                              step(line);
+                              return Flow::Next;
+                          },
+                          [&](const Append &a) {
+                              append(a, line);
+                              step(line);
+                              return Flow::Next;
+                          },
+                          [&](const Output &o) {
+                              QStringList texts;
+                              for (const auto &v : o.values)
+                                  texts.append(evaluate(*v).outputText());
+                              m_output.append(texts.join(QStringLiteral(", ")));
+                              step(line);
+                              return Flow::Next;
+                          },
+                          [&](const CallStatement &c) {
+                              evaluate(*c.call);
+                              step(line);
+                              return Flow::Next;
+                          },
+                          [&](const If &i) {
+                              for (size_t b = 0; b < i.branches.size(); ++b) {
+                                  const Branch &branch = i.branches[b];
+                                  const bool chosen =
+                                      test(*branch.condition, b == 0 ? QStringLiteral("if") : QStringLiteral("elseif"));
+                                  step(branch.line);
+                                  if (chosen)
+                                      return execute(branch.body);
+                              }
+                              return execute(i.otherwise);
+                          },
+                          [&](const While &w) {
+                              while (true) {
+                                  const bool again = test(*w.condition, QStringLiteral("while"));
+                                  step(line);
+                                  if (!again)
+                                      return Flow::Next;
+                                  if (execute(w.body) == Flow::Return)
+                                      return Flow::Return;
+                              }
+                          },
+                          [&](const DoWhile &d) {
+                              while (true) {
+                                  if (execute(d.body) == Flow::Return)
+                                      return Flow::Return;
+                                  const bool again = test(*d.condition, QStringLiteral("while"));
+                                  step(d.conditionLine);
+                                  if (!again)
+                                      return Flow::Next;
+                              }
+                          },
+                          [&](const For &f) { return executeFor(f, line); },
+                          [&](const Return &r) {
+                              Frame &frame = m_frames.back();
+                              if (r.value) {
+                                  const Value value = evaluate(*r.value);
+                                  const Procedure &p = *frame.procedure;
+                                  const auto fitted = fit(value, *p.returnType);
+                                  if (!fitted)
+                                      fail(line, QStringLiteral("関数 %1 の戻り値は%2です。%3 は返せません")
+                                                     .arg(p.name, p.returnType->name(), value.description()));
+                                  m_frames.back().returned = *fitted;
+                              }
+                              step(line);
+                              return Flow::Return;
+                          },
+                      },
+                      s.node);
 }
 
 // The end and the step are evaluated anew at each turn, as a while loop would.
@@ -216,7 +217,8 @@ Machine::Flow Machine::executeFor(const For &f, int line)
     while (true) {
         const Value current = operand(*f.variable);
         const Value end = operand(*f.to);
-        const int order = Operators::compare({current, f.variable->text}, {end, f.to->text}, f.down ? QStringLiteral("≥") : QStringLiteral("≤"), line);
+        const int order = Operators::compare({current, f.variable->text}, {end, f.to->text},
+                                             f.down ? QStringLiteral("≥") : QStringLiteral("≤"), line);
         step(line);
         if (f.down ? order < 0 : order > 0)
             return Flow::Next;
@@ -224,9 +226,10 @@ Machine::Flow Machine::executeFor(const For &f, int line)
             return Flow::Return;
         const Value increment = operand(*f.step);
         if (!increment.isNumber() || increment.toReal() <= 0)
-            fail(line, QStringLiteral("for の増分は正の数にします（%1 は %2）").arg(f.step->text, increment.description()));
-        const Value next = Operators::binary(f.down ? BinaryOp::Subtract : BinaryOp::Add, {operand(*f.variable), f.variable->text},
-                                             {increment, f.step->text}, line);
+            fail(line,
+                 QStringLiteral("for の増分は正の数にします（%1 は %2）").arg(f.step->text, increment.description()));
+        const Value next = Operators::binary(f.down ? BinaryOp::Subtract : BinaryOp::Add,
+                                             {operand(*f.variable), f.variable->text}, {increment, f.step->text}, line);
         assign(*f.variable, next, line);
     }
 }
@@ -238,12 +241,14 @@ void Machine::append(const Append &a, int line)
         fail(line, QStringLiteral("%1 の値が未定義なので、末尾に追加できません").arg(a.array->text));
     ArrayData *data = array.toArray();
     if (!data)
-        fail(line, QStringLiteral("%1 は配列ではないので、末尾に追加できません（%2）").arg(a.array->text, array.description()));
+        fail(line, QStringLiteral("%1 は配列ではないので、末尾に追加できません（%2）")
+                       .arg(a.array->text, array.description()));
     Value value = evaluate(*a.value);
     if (data->elementType) {
         const auto fitted = fit(value, *data->elementType);
         if (!fitted)
-            fail(line, QStringLiteral("%1 の要素は%2です。%3 は追加できません").arg(a.array->text, data->elementType->name(), value.description()));
+            fail(line, QStringLiteral("%1 の要素は%2です。%3 は追加できません")
+                           .arg(a.array->text, data->elementType->name(), value.description()));
         value = *fitted;
     }
     charge(1, line);
@@ -256,7 +261,9 @@ void Machine::assign(const Expr &target, Value value, int line)
         const Type &type = slotType(name->slot);
         const auto fitted = fit(value, type);
         if (!fitted)
-            fail(line, QStringLiteral("%1の変数 %2 に %3 は入れられません").arg(type.name(), name->name, value.description()));
+            fail(
+                line,
+                QStringLiteral("%1の変数 %2 に %3 は入れられません").arg(type.name(), name->name, value.description()));
         slot(name->slot) = *fitted;
         markDeclared(name->slot);
     } else if (const auto *index = std::get_if<Index>(&target.node)) {
@@ -279,7 +286,8 @@ void Machine::assign(const Expr &target, Value value, int line)
         const Type &type = object.shape->memberTypes[size_t(i)];
         const auto fitted = fit(value, type);
         if (!fitted)
-            fail(line, QStringLiteral("メンバ %1 は%2です。%3 は入れられません").arg(member.name, type.name(), value.description()));
+            fail(line, QStringLiteral("メンバ %1 は%2です。%3 は入れられません")
+                           .arg(member.name, type.name(), value.description()));
         object.members[size_t(i)] = *fitted;
     }
 }
@@ -289,54 +297,58 @@ void Machine::assign(const Expr &target, Value value, int line)
 Value Machine::evaluate(const Expr &e)
 {
     const int line = e.line;
-    return std::visit(
-        Overload{
-            [&](const Literal &l) { return l.value; },
-            [&](const Name &n) { return slot(n.slot); },
-            [&](const ArrayLiteral &a) {
-                charge(qint64(a.elements.size()) + 1, line);
-                std::vector<Value> elements;
-                elements.reserve(a.elements.size());
-                for (const auto &element : a.elements)
-                    elements.push_back(evaluate(*element));
-                return m_heap->newArray(std::move(elements));
-            },
-            [&](const RepeatedArray &r) {
-                const qint64 count = integer(*r.count, QStringLiteral("要素の個数"));
-                if (count < 0)
-                    fail(line, QStringLiteral("要素の個数 %1 は負の数です").arg(count));
-                charge(count + 1, line);
-                // Each element is evaluated anew, so that {3個の {}} holds three arrays, not one three times.
-                std::vector<Value> elements;
-                elements.reserve(size_t(count));
-                for (qint64 i = 0; i < count; ++i)
-                    elements.push_back(evaluate(*r.element));
-                return m_heap->newArray(std::move(elements));
-            },
-            [&](const Index &i) {
-                const Value base = evaluate(*i.array);
-                if (base.kind() == Value::Kind::String) {
-                    const QString text = base.toText();
-                    const qint64 n = integer(*i.number, QStringLiteral("文字の位置"));
-                    if (n < 1 || n > text.size())
-                        fail(line, QStringLiteral("文字列 %1 に %2 文字目はありません（%3）")
-                                       .arg(i.array->text).arg(n)
-                                       .arg(text.isEmpty() ? QStringLiteral("空の文字列です") : QStringLiteral("1〜%1").arg(text.size())));
-                    return Value::character(text[n - 1]);
-                }
-                const auto [data, position] = element(i, base, line);
-                return data->elements[position];
-            },
-            [&](const Member &m) {
-                ObjectData &object = objectOf(*m.object, m.name);
-                return object.members[size_t(memberIndex(object, m.name, line))];
-            },
-            [&](const Call &c) { return call(c, line); },
-            [&](const Unary &u) { return Operators::unary(u.op, {operand(*u.operand), u.operand->text}, line); },
-            [&](const Binary &b) { return binary(b, line); },
-            [&](const Count &c) { return count(c, line); },
-        },
-        e.node);
+    return std::visit(Overload{
+                          [&](const Literal &l) { return l.value; },
+                          [&](const Name &n) { return slot(n.slot); },
+                          [&](const ArrayLiteral &a) {
+                              charge(qint64(a.elements.size()) + 1, line);
+                              std::vector<Value> elements;
+                              elements.reserve(a.elements.size());
+                              for (const auto &element : a.elements)
+                                  elements.push_back(evaluate(*element));
+                              return m_heap->newArray(std::move(elements));
+                          },
+                          [&](const RepeatedArray &r) {
+                              const qint64 count = integer(*r.count, QStringLiteral("要素の個数"));
+                              if (count < 0)
+                                  fail(line, QStringLiteral("要素の個数 %1 は負の数です").arg(count));
+                              charge(count + 1, line);
+                              // Each element is evaluated anew, so that {3個の {}} holds three arrays, not one three
+                              // times.
+                              std::vector<Value> elements;
+                              elements.reserve(size_t(count));
+                              for (qint64 i = 0; i < count; ++i)
+                                  elements.push_back(evaluate(*r.element));
+                              return m_heap->newArray(std::move(elements));
+                          },
+                          [&](const Index &i) {
+                              const Value base = evaluate(*i.array);
+                              if (base.kind() == Value::Kind::String) {
+                                  const QString text = base.toText();
+                                  const qint64 n = integer(*i.number, QStringLiteral("文字の位置"));
+                                  if (n < 1 || n > text.size())
+                                      fail(line, QStringLiteral("文字列 %1 に %2 文字目はありません（%3）")
+                                                     .arg(i.array->text)
+                                                     .arg(n)
+                                                     .arg(text.isEmpty() ? QStringLiteral("空の文字列です")
+                                                                         : QStringLiteral("1〜%1").arg(text.size())));
+                                  return Value::character(text[n - 1]);
+                              }
+                              const auto [data, position] = element(i, base, line);
+                              return data->elements[position];
+                          },
+                          [&](const Member &m) {
+                              ObjectData &object = objectOf(*m.object, m.name);
+                              return object.members[size_t(memberIndex(object, m.name, line))];
+                          },
+                          [&](const Call &c) { return call(c, line); },
+                          [&](const Unary &u) {
+                              return Operators::unary(u.op, {operand(*u.operand), u.operand->text}, line);
+                          },
+                          [&](const Binary &b) { return binary(b, line); },
+                          [&](const Count &c) { return count(c, line); },
+                      },
+                      e.node);
 }
 
 // A value an operation reads, which must not be 未定義.
@@ -356,7 +368,8 @@ Value Machine::binary(const Binary &b, int line)
         auto truth = [&](const Expr &side) {
             const Value v = operand(side);
             if (v.kind() != Value::Kind::Boolean)
-                fail(line, QStringLiteral("%1 でつなぐのは論理型の値です（%2 は %3）").arg(symbol, side.text, v.description()));
+                fail(line, QStringLiteral("%1 でつなぐのは論理型の値です（%2 は %3）")
+                               .arg(symbol, side.text, v.description()));
             return v.toBoolean();
         };
         const bool left = truth(*b.left);
@@ -382,7 +395,8 @@ bool Machine::test(const Expr &condition, const QString &keyword)
 {
     const Value v = operand(condition);
     if (v.kind() != Value::Kind::Boolean)
-        fail(condition.line, QStringLiteral("%1 の条件が論理型の値になっていません（%2 は %3）").arg(keyword, condition.text, v.description()));
+        fail(condition.line, QStringLiteral("%1 の条件が論理型の値になっていません（%2 は %3）")
+                                 .arg(keyword, condition.text, v.description()));
     return v.toBoolean();
 }
 
@@ -401,7 +415,8 @@ Value Machine::count(const Count &c, int line)
         fail(line, QStringLiteral("%1 の値が未定義なので、数を求められません").arg(c.operand->text));
     if (c.measure == Measure::Characters) {
         if (!v.isText())
-            fail(line, QStringLiteral("「の文字数」は文字列に使います（%1 は %2。配列なら「の要素数」）").arg(c.operand->text, v.description()));
+            fail(line, QStringLiteral("「の文字数」は文字列に使います（%1 は %2。配列なら「の要素数」）")
+                           .arg(c.operand->text, v.description()));
         return Value::integer(v.toText().size());
     }
     const ArrayData *array = v.toArray();
@@ -454,7 +469,8 @@ Value Machine::call(const Call &c, int line)
 Value Machine::invoke(const Procedure &p, std::vector<Value> arguments, std::shared_ptr<ObjectData> self, int line)
 {
     if (qsizetype(m_frames.size()) >= m_limits.callDepth)
-        fail(line, QStringLiteral("呼び出しの深さが上限の %1 に達しました（再帰が止まらないのかもしれません）").arg(m_limits.callDepth));
+        fail(line, QStringLiteral("呼び出しの深さが上限の %1 に達しました（再帰が止まらないのかもしれません）")
+                       .arg(m_limits.callDepth));
     Frame frame;
     frame.procedure = &p;
     frame.values.resize(p.locals.size());
@@ -485,12 +501,14 @@ std::pair<ArrayData *, size_t> Machine::element(const Index &index, const Value 
         fail(line, QStringLiteral("%1 の値が未定義なので、要素を参照できません").arg(name));
     ArrayData *data = array.toArray();
     if (!data)
-        fail(line, QStringLiteral("%1 は配列ではないので、[ ] で要素を参照できません（%2）").arg(name, array.description()));
+        fail(line,
+             QStringLiteral("%1 は配列ではないので、[ ] で要素を参照できません（%2）").arg(name, array.description()));
     const qint64 n = integer(*index.number, QStringLiteral("要素番号"));
     const qint64 size = qint64(data->elements.size());
     if (n < 1 || n > size)
         fail(line, QStringLiteral("配列 %1 の要素番号 %2 は範囲外です（%3）")
-                       .arg(name).arg(n)
+                       .arg(name)
+                       .arg(n)
                        .arg(size == 0 ? QStringLiteral("要素がありません") : QStringLiteral("1〜%1").arg(size)));
     return {data, size_t(n - 1)};
 }
@@ -502,7 +520,8 @@ ObjectData &Machine::objectOf(const Expr &e, const QString &member)
         fail(e.line, QStringLiteral("%1 の値が未定義なので、メンバ %2 を参照できません").arg(e.text, member));
     ObjectData *object = v.toObject();
     if (!object)
-        fail(e.line, QStringLiteral("%1 はオブジェクトではないので、メンバ %2 はありません（%3）").arg(e.text, member, v.description()));
+        fail(e.line, QStringLiteral("%1 はオブジェクトではないので、メンバ %2 はありません（%3）")
+                         .arg(e.text, member, v.description()));
     return *object;
 }
 
@@ -519,9 +538,12 @@ int Machine::memberIndex(const ObjectData &object, const QString &member, int li
 Value &Machine::slot(const Slot &s)
 {
     switch (s.scope) {
-    case Slot::Scope::Local: return m_frames.back().values[size_t(s.index)];
-    case Slot::Scope::Member: return m_frames.back().self->members[size_t(s.index)];
-    case Slot::Scope::Global: break;
+    case Slot::Scope::Local:
+        return m_frames.back().values[size_t(s.index)];
+    case Slot::Scope::Member:
+        return m_frames.back().self->members[size_t(s.index)];
+    case Slot::Scope::Global:
+        break;
     }
     return m_globals[size_t(s.index)];
 }
@@ -529,9 +551,12 @@ Value &Machine::slot(const Slot &s)
 const Type &Machine::slotType(const Slot &s) const
 {
     switch (s.scope) {
-    case Slot::Scope::Local: return m_frames.back().procedure->locals[size_t(s.index)].type;
-    case Slot::Scope::Member: return m_frames.back().self->shape->memberTypes[size_t(s.index)];
-    case Slot::Scope::Global: break;
+    case Slot::Scope::Local:
+        return m_frames.back().procedure->locals[size_t(s.index)].type;
+    case Slot::Scope::Member:
+        return m_frames.back().self->shape->memberTypes[size_t(s.index)];
+    case Slot::Scope::Global:
+        break;
     }
     return m_program->globals[size_t(s.index)].type;
 }
@@ -549,7 +574,9 @@ void Machine::step(int line)
     if (line <= 0)
         return;  // the call text is not part of the program
     if (++m_steps > m_limits.steps)
-        fail(line, QStringLiteral("実行した文の数が上限の %1 に達しました（無限ループになっていないか確かめてください）").arg(m_limits.steps));
+        fail(line,
+             QStringLiteral("実行した文の数が上限の %1 に達しました（無限ループになっていないか確かめてください）")
+                 .arg(m_limits.steps));
     if (m_observer)
         m_observer->stepped(*this, line);
 }
@@ -558,7 +585,9 @@ void Machine::charge(qint64 cells, int line)
 {
     m_cells += cells;
     if (m_cells > m_limits.cells)
-        fail(line, QStringLiteral("作った配列の要素などの数が上限の %1 を超えました（配列が際限なく大きくなっていないか確かめてください）").arg(m_limits.cells));
+        fail(line, QStringLiteral("作った配列の要素などの数が上限の %1 "
+                                  "を超えました（配列が際限なく大きくなっていないか確かめてください）")
+                       .arg(m_limits.cells));
 }
 
 }  // namespace pseudo

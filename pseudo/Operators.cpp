@@ -22,7 +22,8 @@ constexpr qsizetype stringLengthLimit = 100000;
 
 [[noreturn]] void mismatch(const QString &symbol, const Operators::Operand &l, const Operators::Operand &r, int line)
 {
-    fail(line, QStringLiteral("%1 は %2 と %3 には使えません").arg(symbol, l.value.description(), r.value.description()));
+    fail(line,
+         QStringLiteral("%1 は %2 と %3 には使えません").arg(symbol, l.value.description(), r.value.description()));
 }
 
 Value checkedReal(double v, int line)
@@ -49,19 +50,32 @@ bool isZero(const Value &v)
 QString Operators::symbol(BinaryOp op)
 {
     switch (op) {
-    case BinaryOp::Add: return QStringLiteral("+");
-    case BinaryOp::Subtract: return QStringLiteral("−");
-    case BinaryOp::Multiply: return QStringLiteral("×");
-    case BinaryOp::Divide: return QStringLiteral("÷");
-    case BinaryOp::Modulo: return QStringLiteral("mod");
-    case BinaryOp::Equal: return QStringLiteral("=");
-    case BinaryOp::NotEqual: return QStringLiteral("≠");
-    case BinaryOp::Less: return QStringLiteral("<");
-    case BinaryOp::LessEqual: return QStringLiteral("≤");
-    case BinaryOp::Greater: return QStringLiteral(">");
-    case BinaryOp::GreaterEqual: return QStringLiteral("≥");
-    case BinaryOp::And: return QStringLiteral("and");
-    case BinaryOp::Or: return QStringLiteral("or");
+    case BinaryOp::Add:
+        return QStringLiteral("+");
+    case BinaryOp::Subtract:
+        return QStringLiteral("−");
+    case BinaryOp::Multiply:
+        return QStringLiteral("×");
+    case BinaryOp::Divide:
+        return QStringLiteral("÷");
+    case BinaryOp::Modulo:
+        return QStringLiteral("mod");
+    case BinaryOp::Equal:
+        return QStringLiteral("=");
+    case BinaryOp::NotEqual:
+        return QStringLiteral("≠");
+    case BinaryOp::Less:
+        return QStringLiteral("<");
+    case BinaryOp::LessEqual:
+        return QStringLiteral("≤");
+    case BinaryOp::Greater:
+        return QStringLiteral(">");
+    case BinaryOp::GreaterEqual:
+        return QStringLiteral("≥");
+    case BinaryOp::And:
+        return QStringLiteral("and");
+    case BinaryOp::Or:
+        return QStringLiteral("or");
     }
     return {};
 }
@@ -76,7 +90,8 @@ Value Operators::unary(UnaryOp op, const Operand &operand, int line)
     }
     const QString sign = op == UnaryOp::Plus ? QStringLiteral("+") : QStringLiteral("−");
     if (!v.isNumber())
-        fail(line, QStringLiteral("符号 %1 は数にだけ付けられます（%2 は %3）").arg(sign, operand.text, v.description()));
+        fail(line,
+             QStringLiteral("符号 %1 は数にだけ付けられます（%2 は %3）").arg(sign, operand.text, v.description()));
     if (op == UnaryOp::Plus)
         return v;
     if (v.kind() == Value::Kind::Real)
@@ -89,15 +104,23 @@ Value Operators::binary(BinaryOp op, const Operand &left, const Operand &right, 
     const Value &l = left.value;
     const Value &r = right.value;
     switch (op) {
-    case BinaryOp::Equal: return Value::boolean(equal(left, right, line));
-    case BinaryOp::NotEqual: return Value::boolean(!equal(left, right, line));
-    case BinaryOp::Less: return Value::boolean(compare(left, right, symbol(op), line) < 0);
-    case BinaryOp::LessEqual: return Value::boolean(compare(left, right, symbol(op), line) <= 0);
-    case BinaryOp::Greater: return Value::boolean(compare(left, right, symbol(op), line) > 0);
-    case BinaryOp::GreaterEqual: return Value::boolean(compare(left, right, symbol(op), line) >= 0);
+    case BinaryOp::Equal:
+        return Value::boolean(equal(left, right, line));
+    case BinaryOp::NotEqual:
+        return Value::boolean(!equal(left, right, line));
+    case BinaryOp::Less:
+        return Value::boolean(compare(left, right, symbol(op), line) < 0);
+    case BinaryOp::LessEqual:
+        return Value::boolean(compare(left, right, symbol(op), line) <= 0);
+    case BinaryOp::Greater:
+        return Value::boolean(compare(left, right, symbol(op), line) > 0);
+    case BinaryOp::GreaterEqual:
+        return Value::boolean(compare(left, right, symbol(op), line) >= 0);
     case BinaryOp::And:
-    case BinaryOp::Or: break;  // the machine's, for their short circuit
-    default: break;
+    case BinaryOp::Or:
+        break;  // the machine's, for their short circuit
+    default:
+        break;
     }
 
     if (op == BinaryOp::Add && l.isText() && r.isText()) {
@@ -119,17 +142,26 @@ Value Operators::binary(BinaryOp op, const Operand &left, const Operand &right, 
         qint64 result = 0;
         bool overflowed = false;
         switch (op) {
-        case BinaryOp::Add: overflowed = __builtin_add_overflow(a, b, &result); break;
-        case BinaryOp::Subtract: overflowed = __builtin_sub_overflow(a, b, &result); break;
-        case BinaryOp::Multiply: overflowed = __builtin_mul_overflow(a, b, &result); break;
+        case BinaryOp::Add:
+            overflowed = __builtin_add_overflow(a, b, &result);
+            break;
+        case BinaryOp::Subtract:
+            overflowed = __builtin_sub_overflow(a, b, &result);
+            break;
+        case BinaryOp::Multiply:
+            overflowed = __builtin_mul_overflow(a, b, &result);
+            break;
         // C++ truncates toward zero, which gives a = (a ÷ b) × b + a mod b. Dividing the least
         // integer by -1 is the one quotient that does not fit.
         case BinaryOp::Divide:
             overflowed = a == std::numeric_limits<qint64>::min() && b == -1;
             result = overflowed ? 0 : a / b;
             break;
-        case BinaryOp::Modulo: result = b == -1 ? 0 : a % b; break;
-        default: break;
+        case BinaryOp::Modulo:
+            result = b == -1 ? 0 : a % b;
+            break;
+        default:
+            break;
         }
         return integerResult(overflowed, result, line);
     }
@@ -138,11 +170,16 @@ Value Operators::binary(BinaryOp op, const Operand &left, const Operand &right, 
     const double a = l.toReal();
     const double b = r.toReal();
     switch (op) {
-    case BinaryOp::Add: return checkedReal(a + b, line);
-    case BinaryOp::Subtract: return checkedReal(a - b, line);
-    case BinaryOp::Multiply: return checkedReal(a * b, line);
-    case BinaryOp::Divide: return checkedReal(a / b, line);
-    default: break;
+    case BinaryOp::Add:
+        return checkedReal(a + b, line);
+    case BinaryOp::Subtract:
+        return checkedReal(a - b, line);
+    case BinaryOp::Multiply:
+        return checkedReal(a * b, line);
+    case BinaryOp::Divide:
+        return checkedReal(a / b, line);
+    default:
+        break;
     }
     mismatch(symbol(op), left, right, line);
 }

@@ -41,7 +41,9 @@ struct Opening {
 class Reader {
 public:
     Reader(const QString &source, bool isEntry)
-        : m_source(source), m_isEntry(isEntry), m_t(Lexer::tokenize(source, isEntry)) {}
+        : m_source(source), m_isEntry(isEntry), m_t(Lexer::tokenize(source, isEntry))
+    {
+    }
 
     std::unique_ptr<ProgramTree> program()
     {
@@ -124,7 +126,8 @@ private:
         if (t.kind == Token::Kind::Newline)
             return QStringLiteral("行が終わっています");
         if (t.kind == Token::Kind::End)
-            return m_isEntry ? QStringLiteral("呼び出し式が終わっています") : QStringLiteral("プログラムが終わっています");
+            return m_isEntry ? QStringLiteral("呼び出し式が終わっています")
+                             : QStringLiteral("プログラムが終わっています");
         return QStringLiteral("「%1」があります").arg(written(t));
     }
     [[noreturn]] void fail(const Token &t, const QString &message) const { throw Error(t.line, message); }
@@ -157,7 +160,8 @@ private:
                 fail(opener, QStringLiteral("class %1 に対応する endclass がありません").arg(decl->name));
             if (at(u"○")) {
                 if (ahead(1).text != decl->name)
-                    fail(tok(), QStringLiteral("class の中の ○ は、クラスと同じ名前のコンストラクタ %1(…) だけです").arg(decl->name));
+                    fail(tok(), QStringLiteral("class の中の ○ は、クラスと同じ名前のコンストラクタ %1(…) だけです")
+                                    .arg(decl->name));
                 if (decl->constructor)
                     fail(tok(), QStringLiteral("コンストラクタは 1 つだけ書けます"));
                 decl->constructor = procedure(decl.get());
@@ -211,9 +215,9 @@ private:
                                           QStringLiteral("文字列型"), QStringLiteral("論理型")};
         if (tok().kind == Token::Kind::Word)
             return words.contains(tok().text);
-        return tok().kind == Token::Kind::Name
-            && (is(ahead(1), u":") || is(ahead(1), u"配列")
-                || (is(ahead(1), u"の") && (is(ahead(2), u"配列") || is(ahead(2), u"二次元配列"))));
+        return tok().kind == Token::Kind::Name &&
+               (is(ahead(1), u":") || is(ahead(1), u"配列") ||
+                (is(ahead(1), u"の") && (is(ahead(2), u"配列") || is(ahead(2), u"二次元配列"))));
     }
 
     Type type()
@@ -224,11 +228,11 @@ private:
             t.base = Type::Base::Class;
             t.className = base.text;
         } else {
-            t.base = base.text == QStringLiteral("整数型")   ? Type::Base::Integer
-                   : base.text == QStringLiteral("実数型")   ? Type::Base::Real
-                   : base.text == QStringLiteral("文字型")   ? Type::Base::Character
-                   : base.text == QStringLiteral("文字列型") ? Type::Base::String
-                                                            : Type::Base::Boolean;
+            t.base = base.text == QStringLiteral("整数型")     ? Type::Base::Integer
+                     : base.text == QStringLiteral("実数型")   ? Type::Base::Real
+                     : base.text == QStringLiteral("文字型")   ? Type::Base::Character
+                     : base.text == QStringLiteral("文字列型") ? Type::Base::String
+                                                               : Type::Base::Boolean;
         }
         if (at(u"の") && (is(ahead(1), u"配列") || is(ahead(1), u"二次元配列"))) {
             take();
@@ -273,7 +277,8 @@ private:
             if (t.kind == Token::Kind::End || at(u"○") || at(u"class") || at(u"endclass") || at(u"大域")) {
                 if (opening.isProcedure)
                     return statements;
-                throw Error(opening.line, QStringLiteral("%1 に対応する %2 がありません").arg(opening.keyword, opening.closer));
+                throw Error(opening.line,
+                            QStringLiteral("%1 に対応する %2 がありません").arg(opening.keyword, opening.closer));
             }
             if (opening.isDoBody && at(u"while") && t.indent <= opening.indent)
                 return statements;
@@ -283,7 +288,9 @@ private:
                 if (opening.isProcedure)
                     fail(t, QStringLiteral("%1 に対応する %2 がありません").arg(t.text, openerOf(t.text)));
                 fail(t, QStringLiteral("%1 の前に、%2行目の %3 を %4 で閉じます")
-                            .arg(t.text).arg(opening.line).arg(opening.keyword, opening.closer));
+                            .arg(t.text)
+                            .arg(opening.line)
+                            .arg(opening.keyword, opening.closer));
             }
             statements.push_back(statement());
         }
@@ -321,8 +328,8 @@ private:
         const Token &first = tok();
         ExprPtr e = expression();
         if (accept(u"←")) {
-            if (!std::holds_alternative<Name>(e->node) && !std::holds_alternative<Index>(e->node)
-                && !std::holds_alternative<Member>(e->node))
+            if (!std::holds_alternative<Name>(e->node) && !std::holds_alternative<Index>(e->node) &&
+                !std::holds_alternative<Member>(e->node))
                 fail(first, QStringLiteral("← の左側には、変数、配列の要素、メンバのどれかを書きます"));
             return Assignment{std::move(e), expression()};
         }
@@ -375,9 +382,13 @@ private:
         const Token &opener = take();
         s->line = opener.line;
         If node;
-        const Opening opening{QStringLiteral("if"), opener.line, opener.indent,
+        const Opening opening{QStringLiteral("if"),
+                              opener.line,
+                              opener.indent,
                               {QStringLiteral("elseif"), QStringLiteral("else"), QStringLiteral("endif")},
-                              QStringLiteral("endif"), false, false};
+                              QStringLiteral("endif"),
+                              false,
+                              false};
         int line = opener.line;
         QString keyword = QStringLiteral("if");
         while (true) {
@@ -414,8 +425,13 @@ private:
         While node;
         node.condition = condition(QStringLiteral("while"));
         endStatement();
-        node.body = block({QStringLiteral("while"), opener.line, opener.indent, {QStringLiteral("endwhile")},
-                           QStringLiteral("endwhile"), false, false});
+        node.body = block({QStringLiteral("while"),
+                           opener.line,
+                           opener.indent,
+                           {QStringLiteral("endwhile")},
+                           QStringLiteral("endwhile"),
+                           false,
+                           false});
         expect(u"endwhile");
         endStatement();
         s->node = std::move(node);
@@ -431,7 +447,8 @@ private:
         s->line = opener.line;
         endStatement();
         DoWhile node;
-        node.body = block({QStringLiteral("do"), opener.line, opener.indent, {}, QStringLiteral("while (…)"), false, true});
+        node.body =
+            block({QStringLiteral("do"), opener.line, opener.indent, {}, QStringLiteral("while (…)"), false, true});
         node.conditionLine = take().line;
         node.condition = condition(QStringLiteral("while"));
         endStatement();
@@ -462,8 +479,13 @@ private:
             fail(tok(), QStringLiteral("「ずつ」の後には「増やす」か「減らす」を書きます"));
         expect(u")");
         endStatement();
-        node.body = block({QStringLiteral("for"), opener.line, opener.indent, {QStringLiteral("endfor")},
-                           QStringLiteral("endfor"), false, false});
+        node.body = block({QStringLiteral("for"),
+                           opener.line,
+                           opener.indent,
+                           {QStringLiteral("endfor")},
+                           QStringLiteral("endfor"),
+                           false,
+                           false});
         expect(u"endfor");
         endStatement();
         s->node = std::move(node);
@@ -520,8 +542,8 @@ private:
     std::optional<BinaryOp> relationAt() const
     {
         static const std::pair<const char16_t *, BinaryOp> ops[] = {
-            {u"=", BinaryOp::Equal}, {u"≠", BinaryOp::NotEqual}, {u"<", BinaryOp::Less},
-            {u"≤", BinaryOp::LessEqual}, {u">", BinaryOp::Greater}, {u"≥", BinaryOp::GreaterEqual},
+            {u"=", BinaryOp::Equal},     {u"≠", BinaryOp::NotEqual}, {u"<", BinaryOp::Less},
+            {u"≤", BinaryOp::LessEqual}, {u">", BinaryOp::Greater},  {u"≥", BinaryOp::GreaterEqual},
         };
         for (const auto &[word, op] : ops)
             if (at(word))
@@ -560,8 +582,8 @@ private:
         while (at(u"×") || at(u"÷") || at(u"mod")) {
             const QString word = take().text;
             const BinaryOp op = word == QStringLiteral("×")   ? BinaryOp::Multiply
-                              : word == QStringLiteral("÷") ? BinaryOp::Divide
-                                                            : BinaryOp::Modulo;
+                                : word == QStringLiteral("÷") ? BinaryOp::Divide
+                                                              : BinaryOp::Modulo;
             left = make(start, Binary{op, std::move(left), unary()});
         }
         return left;
@@ -574,7 +596,7 @@ private:
             Nesting nesting(*this);
             const QString word = take().text;
             const UnaryOp op = word == QLatin1String("not") ? UnaryOp::Not
-                             : word == QLatin1String("+")   ? UnaryOp::Plus
+                               : word == QLatin1String("+") ? UnaryOp::Plus
                                                             : UnaryOp::Minus;
             ExprPtr operand = unary();
             return make(start, Unary{op, std::move(operand)});
@@ -632,10 +654,18 @@ private:
         const size_t start = m_pos;
         const Token &t = tok();
         switch (t.kind) {
-        case Token::Kind::Integer: take(); return make(start, Literal{Value::integer(t.integer)});
-        case Token::Kind::Real: take(); return make(start, Literal{Value::real(t.real)});
-        case Token::Kind::Text: take(); return make(start, Literal{Value::string(t.text)});
-        case Token::Kind::Character: take(); return make(start, Literal{Value::character(t.text.at(0))});
+        case Token::Kind::Integer:
+            take();
+            return make(start, Literal{Value::integer(t.integer)});
+        case Token::Kind::Real:
+            take();
+            return make(start, Literal{Value::real(t.real)});
+        case Token::Kind::Text:
+            take();
+            return make(start, Literal{Value::string(t.text)});
+        case Token::Kind::Character:
+            take();
+            return make(start, Literal{Value::character(t.text.at(0))});
         case Token::Kind::Name: {
             const QString name = take().text;
             if (!accept(u"("))
@@ -649,7 +679,8 @@ private:
             expect(u")");
             return make(start, std::move(call));
         }
-        default: break;
+        default:
+            break;
         }
         if (accept(u"true"))
             return make(start, Literal{Value::boolean(true)});

@@ -32,7 +32,9 @@ public:
             for (Declarator &name : d.names) {
                 for (const Variable &g : tree.globals)
                     if (g.name == name.name)
-                        throw Error(s->line, QStringLiteral("大域変数 %1 は %2行目で既に宣言されています").arg(name.name).arg(g.line));
+                        throw Error(
+                            s->line,
+                            QStringLiteral("大域変数 %1 は %2行目で既に宣言されています").arg(name.name).arg(g.line));
                 name.slot = {Slot::Scope::Global, int(tree.globals.size())};
                 tree.globals.push_back({name.name, d.type, s->line});
             }
@@ -266,7 +268,10 @@ private:
             fail(line, QStringLiteral("関数・手続 %1 は定義されていません").arg(c.name));
         }
         if (c.arguments.size() != parameters)
-            fail(line, QStringLiteral("%1 の引数は %2 個です（%3 個書かれています）").arg(c.name).arg(parameters).arg(c.arguments.size()));
+            fail(line, QStringLiteral("%1 の引数は %2 個です（%3 個書かれています）")
+                           .arg(c.name)
+                           .arg(parameters)
+                           .arg(c.arguments.size()));
         for (auto &argument : c.arguments)
             expression(*argument);
     }

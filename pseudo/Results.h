@@ -19,10 +19,10 @@ class Heap;
 // Bounds on one run. A program with a wrong choice filled in often loops or recurses forever, or
 // grows an array without end; each bound turns that into an error on the line that crossed it.
 struct Limits {
-    qint64 steps = 1'000'000;     // statements executed plus conditions evaluated
-    int callDepth = 200;          // calls under way at once
-    qint64 cells = 2'000'000;     // array elements and object members made, a cell per 64 characters of joined text
-    int traceSteps = 20'000;      // steps a trace records before it stops recording
+    qint64 steps = 1'000'000;  // statements executed plus conditions evaluated
+    int callDepth = 200;       // calls under way at once
+    qint64 cells = 2'000'000;  // array elements and object members made, a cell per 64 characters of joined text
+    int traceSteps = 20'000;   // steps a trace records before it stops recording
 };
 
 struct GlobalValue {
@@ -59,7 +59,7 @@ struct Step {
     int line = 0;
     QList<FrameView> stack;  // innermost last
     QList<VariableView> globals;
-    QStringList output;      // so far
+    QStringList output;  // so far
 };
 
 struct Trace {

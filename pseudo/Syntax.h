@@ -28,24 +28,64 @@ struct Slot {
 };
 
 enum class UnaryOp { Not, Plus, Minus };
-enum class BinaryOp { Add, Subtract, Multiply, Divide, Modulo, Equal, NotEqual, Less, LessEqual, Greater, GreaterEqual, And, Or };
+enum class BinaryOp {
+    Add,
+    Subtract,
+    Multiply,
+    Divide,
+    Modulo,
+    Equal,
+    NotEqual,
+    Less,
+    LessEqual,
+    Greater,
+    GreaterEqual,
+    And,
+    Or
+};
 enum class Measure { Elements, Characters, Rows, Columns };  // の要素数, の文字数, の行数, の列数
 
-struct Literal { Value value; };
-struct Name { QString name; Slot slot; };
-struct ArrayLiteral { std::vector<ExprPtr> elements; };
-struct RepeatedArray { ExprPtr count; ExprPtr element; };  // {n個の x}
-struct Index { ExprPtr array; ExprPtr number; };             // a[i, j] is read as a[i][j]
-struct Member { ExprPtr object; QString name; };
+struct Literal {
+    Value value;
+};
+struct Name {
+    QString name;
+    Slot slot;
+};
+struct ArrayLiteral {
+    std::vector<ExprPtr> elements;
+};
+struct RepeatedArray {
+    ExprPtr count;
+    ExprPtr element;
+};  // {n個の x}
+struct Index {
+    ExprPtr array;
+    ExprPtr number;
+};  // a[i, j] is read as a[i][j]
+struct Member {
+    ExprPtr object;
+    QString name;
+};
 struct Call {
     QString name;
     std::vector<ExprPtr> arguments;
     const Procedure *procedure = nullptr;  // for a class: its constructor, if it has one
     const ClassDecl *constructs = nullptr;
 };
-struct Unary { UnaryOp op; ExprPtr operand; };
-struct Binary { BinaryOp op; ExprPtr left; ExprPtr right; };
-struct Count { Measure measure; ExprPtr operand; };
+struct Unary {
+    UnaryOp op;
+    ExprPtr operand;
+};
+struct Binary {
+    BinaryOp op;
+    ExprPtr left;
+    ExprPtr right;
+};
+struct Count {
+    Measure measure;
+    ExprPtr operand;
+};
 
 struct Expr {
     int line = 0;
@@ -58,17 +98,53 @@ struct Declarator {
     ExprPtr initial;  // none: the variable starts 未定義
     Slot slot;
 };
-struct Declaration { Type type; std::vector<Declarator> names; };
-struct Assignment { ExprPtr target; ExprPtr value; };
-struct Append { ExprPtr array; ExprPtr value; };
-struct Output { std::vector<ExprPtr> values; };
-struct CallStatement { ExprPtr call; };
-struct Branch { int line = 0; ExprPtr condition; Block body; };
-struct If { std::vector<Branch> branches; Block otherwise; };
-struct While { ExprPtr condition; Block body; };
-struct DoWhile { Block body; int conditionLine = 0; ExprPtr condition; };
-struct For { ExprPtr variable; ExprPtr from; ExprPtr to; ExprPtr step; bool down = false; Block body; };
-struct Return { ExprPtr value; };
+struct Declaration {
+    Type type;
+    std::vector<Declarator> names;
+};
+struct Assignment {
+    ExprPtr target;
+    ExprPtr value;
+};
+struct Append {
+    ExprPtr array;
+    ExprPtr value;
+};
+struct Output {
+    std::vector<ExprPtr> values;
+};
+struct CallStatement {
+    ExprPtr call;
+};
+struct Branch {
+    int line = 0;
+    ExprPtr condition;
+    Block body;
+};
+struct If {
+    std::vector<Branch> branches;
+    Block otherwise;
+};
+struct While {
+    ExprPtr condition;
+    Block body;
+};
+struct DoWhile {
+    Block body;
+    int conditionLine = 0;
+    ExprPtr condition;
+};
+struct For {
+    ExprPtr variable;
+    ExprPtr from;
+    ExprPtr to;
+    ExprPtr step;
+    bool down = false;
+    Block body;
+};
+struct Return {
+    ExprPtr value;
+};
 
 struct Stmt {
     int line = 0;

@@ -30,14 +30,30 @@ public:
     void write(const Value &value)
     {
         switch (value.kind()) {
-        case Value::Kind::Undefined: m_text += QStringLiteral("未定義"); return;
-        case Value::Kind::Integer: m_text += QString::number(value.toInteger()); return;
-        case Value::Kind::Real: m_text += realText(value.toReal()); return;
-        case Value::Kind::Character: m_text += QLatin1Char('\'') + value.toCharacter() + QLatin1Char('\''); return;
-        case Value::Kind::String: m_text += QLatin1Char('"') + value.toText() + QLatin1Char('"'); return;
-        case Value::Kind::Boolean: m_text += value.toBoolean() ? QStringLiteral("true") : QStringLiteral("false"); return;
-        case Value::Kind::Array: writeArray(*value.toArray()); return;
-        case Value::Kind::Object: writeObject(*value.toObject()); return;
+        case Value::Kind::Undefined:
+            m_text += QStringLiteral("未定義");
+            return;
+        case Value::Kind::Integer:
+            m_text += QString::number(value.toInteger());
+            return;
+        case Value::Kind::Real:
+            m_text += realText(value.toReal());
+            return;
+        case Value::Kind::Character:
+            m_text += QLatin1Char('\'') + value.toCharacter() + QLatin1Char('\'');
+            return;
+        case Value::Kind::String:
+            m_text += QLatin1Char('"') + value.toText() + QLatin1Char('"');
+            return;
+        case Value::Kind::Boolean:
+            m_text += value.toBoolean() ? QStringLiteral("true") : QStringLiteral("false");
+            return;
+        case Value::Kind::Array:
+            writeArray(*value.toArray());
+            return;
+        case Value::Kind::Object:
+            writeObject(*value.toObject());
+            return;
         }
     }
 
@@ -110,14 +126,22 @@ QString Value::displayText(int elementLimit) const
 QString Value::description() const
 {
     switch (kind()) {
-    case Kind::Undefined: return QStringLiteral("未定義の値");
-    case Kind::Integer: return QStringLiteral("整数 ") + displayText();
-    case Kind::Real: return QStringLiteral("実数 ") + displayText();
-    case Kind::Character: return QStringLiteral("文字 ") + displayText();
-    case Kind::String: return QStringLiteral("文字列 ") + displayText();
-    case Kind::Boolean: return QStringLiteral("論理型の値 ") + displayText();
-    case Kind::Array: return QStringLiteral("配列 ") + displayText(5);
-    case Kind::Object: return toObject()->shape->name + QStringLiteral(" のオブジェクト");
+    case Kind::Undefined:
+        return QStringLiteral("未定義の値");
+    case Kind::Integer:
+        return QStringLiteral("整数 ") + displayText();
+    case Kind::Real:
+        return QStringLiteral("実数 ") + displayText();
+    case Kind::Character:
+        return QStringLiteral("文字 ") + displayText();
+    case Kind::String:
+        return QStringLiteral("文字列 ") + displayText();
+    case Kind::Boolean:
+        return QStringLiteral("論理型の値 ") + displayText();
+    case Kind::Array:
+        return QStringLiteral("配列 ") + displayText(5);
+    case Kind::Object:
+        return toObject()->shape->name + QStringLiteral(" のオブジェクト");
     }
     return {};
 }

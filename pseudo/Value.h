@@ -61,7 +61,9 @@ private:
     using Data = std::variant<std::monostate, qint64, double, QChar, QString, bool, std::shared_ptr<ArrayData>,
                               std::shared_ptr<ObjectData>>;
     template <size_t I, typename T>
-    Value(std::in_place_index_t<I> kind, T &&v) : m_data(kind, std::forward<T>(v)) {}
+    Value(std::in_place_index_t<I> kind, T &&v) : m_data(kind, std::forward<T>(v))
+    {
+    }
 
     Data m_data;
 };

@@ -1,16 +1,15 @@
 #include "selection/SelectionPanels.h"
 
-#include "db/CurrentSet.h"
 #include "core/Clock.h"
+#include "db/CurrentSet.h"
+#include "db/SelectionStatements.h"
+#include "ui_SelectionPanels.h"
 #include "widgets/Dialogs.h"
 #include "widgets/FormStyle.h"
 #include "widgets/Guard.h"
 #include "widgets/RadioGroup.h"
-#include "db/SelectionStatements.h"
-#include "ui_SelectionPanels.h"
 
 using namespace SelectionStatements;
-
 
 SelectionPanels::SelectionPanels(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::SelectionPanels>())
 {
@@ -66,13 +65,15 @@ void SelectionPanels::Button8Click()
 
 void SelectionPanels::Button6Click()
 {
-    selectByScope(Scope::MajorCategory, ui->cbxCategorySelect->currentText(), QStringLiteral("大分類が選択されていません"),
+    selectByScope(Scope::MajorCategory, ui->cbxCategorySelect->currentText(),
+                  QStringLiteral("大分類が選択されていません"),
                   chosenStatus(ui->rgpExamCateItem0, ui->rgpExamCateItem1, ui->rgpExamCateItem2, ui->rgpExamCateItem3));
 }
 
 void SelectionPanels::Button10Click()
 {
-    selectByScope(Scope::MiddleCategory, ui->cbxCategorySelect2->currentText(), QStringLiteral("中分類が選択されていません"),
+    selectByScope(Scope::MiddleCategory, ui->cbxCategorySelect2->currentText(),
+                  QStringLiteral("中分類が選択されていません"),
                   chosenStatus(ui->rgpCategoryItem0, ui->rgpCategoryItem1, ui->rgpCategoryItem2, ui->rgpCategoryItem3));
 }
 
@@ -84,8 +85,9 @@ void SelectionPanels::Button9Click()
 
 void SelectionPanels::Button19Click()
 {
-    selectByScope(Scope::QuestionText, ui->edtQuestChar->text(), QStringLiteral("検索する文字列が入力されていません"),
-                  chosenStatus(ui->rgpQuestCharItem0, ui->rgpQuestCharItem1, ui->rgpQuestCharItem2, ui->rgpQuestCharItem3));
+    selectByScope(
+        Scope::QuestionText, ui->edtQuestChar->text(), QStringLiteral("検索する文字列が入力されていません"),
+        chosenStatus(ui->rgpQuestCharItem0, ui->rgpQuestCharItem1, ui->rgpQuestCharItem2, ui->rgpQuestCharItem3));
 }
 
 void SelectionPanels::Button31Click()
@@ -93,7 +95,8 @@ void SelectionPanels::Button31Click()
     const auto pool = chosen<DrawPool>({{ui->rgpAllM1Item0, DrawPool::All},
                                         {ui->rgpAllM1Item1, DrawPool::EverWrong},
                                         {ui->rgpAllM1Item2, DrawPool::NeverAnswered}});
-    const auto size = chosen<int>({{ui->rgpRandItem0, 25}, {ui->rgpRandItem1, 50}, {ui->rgpRandItem2, 75}, {ui->rgpRandItem3, 100}});
+    const auto size =
+        chosen<int>({{ui->rgpRandItem0, 25}, {ui->rgpRandItem1, 50}, {ui->rgpRandItem2, 75}, {ui->rgpRandItem3, 100}});
     select(pool && size ? std::optional(randomDraw(*pool, *size)) : std::nullopt);
 }
 
@@ -121,7 +124,8 @@ void SelectionPanels::Button18Click()
 
 void SelectionPanels::Button14Click()
 {
-    const auto kind = chosen<AnswerKind>({{ui->rgpCorMItem0, AnswerKind::Wrong}, {ui->rgpCorMItem1, AnswerKind::Right}});
+    const auto kind =
+        chosen<AnswerKind>({{ui->rgpCorMItem0, AnswerKind::Wrong}, {ui->rgpCorMItem1, AnswerKind::Right}});
     const auto times = chosen<int>({{ui->rgpCountItem0, 1},
                                     {ui->rgpCountItem1, 2},
                                     {ui->rgpCountItem2, 3},

@@ -1,12 +1,12 @@
 #include "stats/CategoryRateTab.h"
 
 #include "db/Columns.h"
-#include "widgets/GridView.h"
-#include "widgets/FormStyle.h"
-#include "widgets/RowBackgroundDelegate.h"
 #include "db/QuerySet.h"
 #include "stats/RateBands.h"
 #include "ui_CategoryRateTab.h"
+#include "widgets/FormStyle.h"
+#include "widgets/GridView.h"
+#include "widgets/RowBackgroundDelegate.h"
 
 #include <QLineSeries>
 #include <QScatterSeries>
@@ -56,15 +56,15 @@ CategoryRateTab::CategoryRateTab(QuerySet &rates, QWidget *parent)
     applyFormStyle(this);
     const Qt::Alignment centre = Qt::AlignCenter;
     showGrid(ui->dbgMcatCRate, rates,
-                 {
-                     {Columns::categoryNumber, QStringLiteral("No."), 53, centre},
-                     {Columns::categoryMain, QStringLiteral("大分類"), 151, Qt::AlignLeft},
-                     {Columns::category, QStringLiteral("中分類"), 166, Qt::AlignLeft},
-                     {Columns::answers, QStringLiteral("解答"), 55, centre},
-                     {Columns::rights, QStringLiteral("正解"), 52, centre},
-                     {Columns::wrongs, QStringLiteral("間違い"), 54, centre},
-                     {Columns::correctRate, QStringLiteral("正解率(%)"), 90, centre},
-                 });
+             {
+                 {Columns::categoryNumber, QStringLiteral("No."), 53, centre},
+                 {Columns::categoryMain, QStringLiteral("大分類"), 151, Qt::AlignLeft},
+                 {Columns::category, QStringLiteral("中分類"), 166, Qt::AlignLeft},
+                 {Columns::answers, QStringLiteral("解答"), 55, centre},
+                 {Columns::rights, QStringLiteral("正解"), 52, centre},
+                 {Columns::wrongs, QStringLiteral("間違い"), 54, centre},
+                 {Columns::correctRate, QStringLiteral("正解率(%)"), 90, centre},
+             });
     ui->dbgMcatCRate->setSelectionBehavior(QAbstractItemView::SelectItems);
     ui->dbgMcatCRate->setItemDelegate(
         new RowBackgroundDelegate(RateBands::rowBand(rates, Columns::correctRate), false, ui->dbgMcatCRate));
@@ -136,5 +136,6 @@ void CategoryRateTab::placePassLabel()
     const QPointF onLine = chart->mapToPosition(QPointF(70, 0.1), Series3);
     const QPoint inView = ui->DBChart1->mapFromScene(chart->mapToScene(onLine));
     const QPoint inTab = ui->DBChart1->mapTo(this, inView);
-    ui->Label114->move(inTab.x() - ui->Label114->width() / 2, qMax(ui->DBChart1->y() + 2, inTab.y() - ui->Label114->height() - 2));
+    ui->Label114->move(inTab.x() - ui->Label114->width() / 2,
+                       qMax(ui->DBChart1->y() + 2, inTab.y() - ui->Label114->height() - 2));
 }

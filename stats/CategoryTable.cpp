@@ -1,13 +1,13 @@
 #include "stats/CategoryTable.h"
 
-#include "db/Columns.h"
-#include "widgets/FormStyle.h"
 #include "db/Categories.h"
+#include "db/Columns.h"
 #include "db/Marks.h"
 #include "db/QuerySet.h"
 #include "db/Statements.h"
 #include "stats/RateBands.h"
 #include "ui_CategoryTable.h"
+#include "widgets/FormStyle.h"
 
 #include <QHash>
 #include <QLineEdit>

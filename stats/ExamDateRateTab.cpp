@@ -1,13 +1,13 @@
 #include "stats/ExamDateRateTab.h"
 
 #include "db/Columns.h"
-#include "widgets/GridView.h"
-#include "widgets/DateAxis.h"
-#include "widgets/FormStyle.h"
-#include "widgets/RowBackgroundDelegate.h"
 #include "db/QuerySet.h"
 #include "stats/RateBands.h"
 #include "ui_ExamDateRateTab.h"
+#include "widgets/DateAxis.h"
+#include "widgets/FormStyle.h"
+#include "widgets/GridView.h"
+#include "widgets/RowBackgroundDelegate.h"
 
 #include <QLineSeries>
 #include <QValueAxis>
@@ -34,21 +34,21 @@ ExamDateRateTab::ExamDateRateTab(QuerySet &examRates, QuerySet &dateRates, QWidg
     applyFormStyle(this);
     const Qt::Alignment centre = Qt::AlignCenter;
     showGrid(ui->dbgExamCRate, examRates,
-                 {
-                     {Columns::examName, QStringLiteral("試験"), -1, Qt::AlignLeft},
-                     {Columns::answers, QStringLiteral("解答数"), 55, centre},
-                     {Columns::rights, QStringLiteral("正解数"), 61, centre},
-                     {Columns::wrongs, QStringLiteral("間違い数"), 71, centre},
-                     {Columns::correctRate, QStringLiteral("正解率（％）"), 85, centre},
-                 });
+             {
+                 {Columns::examName, QStringLiteral("試験"), -1, Qt::AlignLeft},
+                 {Columns::answers, QStringLiteral("解答数"), 55, centre},
+                 {Columns::rights, QStringLiteral("正解数"), 61, centre},
+                 {Columns::wrongs, QStringLiteral("間違い数"), 71, centre},
+                 {Columns::correctRate, QStringLiteral("正解率（％）"), 85, centre},
+             });
     showGrid(ui->dbgAnsDateCRate, dateRates,
-                 {
-                     {Columns::studyDate, QStringLiteral("解答日"), -1, centre, LocaleText::Kind::Date},
-                     {Columns::dayAnswers, QStringLiteral("解答数"), 58, centre},
-                     {Columns::dayRights, QStringLiteral("正解数"), 59, centre},
-                     {Columns::dayWrongs, QStringLiteral("間違い数"), 72, centre},
-                     {Columns::dayRate, QStringLiteral("正解率（％）"), 81, centre},
-                 });
+             {
+                 {Columns::studyDate, QStringLiteral("解答日"), -1, centre, LocaleText::Kind::Date},
+                 {Columns::dayAnswers, QStringLiteral("解答数"), 58, centre},
+                 {Columns::dayRights, QStringLiteral("正解数"), 59, centre},
+                 {Columns::dayWrongs, QStringLiteral("間違い数"), 72, centre},
+                 {Columns::dayRate, QStringLiteral("正解率（％）"), 81, centre},
+             });
     // The exam names need the room that the other columns leave.
     ui->dbgExamCRate->setColumnWidth(0, 220);
     for (auto [view, set, field] : {std::tuple{ui->dbgExamCRate, &examRates, Columns::correctRate},

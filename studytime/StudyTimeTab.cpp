@@ -1,13 +1,13 @@
 #include "studytime/StudyTimeTab.h"
 
 #include "db/Columns.h"
-#include "widgets/GridView.h"
-#include "widgets/DateAxis.h"
-#include "widgets/FormStyle.h"
 #include "db/QuerySet.h"
 #include "db/Statements.h"
 #include "db/TableSet.h"
 #include "ui_StudyTimeTab.h"
+#include "widgets/DateAxis.h"
+#include "widgets/FormStyle.h"
+#include "widgets/GridView.h"
 
 #include <QAreaSeries>
 #include <QLineSeries>
@@ -30,20 +30,18 @@ QValueAxis *minutesAxis()
 }  // namespace
 
 StudyTimeTab::StudyTimeTab(TableSet &runs, StudyDatabase &db, QWidget *parent)
-    : QWidget(parent),
-      ui(std::make_unique<Ui::StudyTimeTab>()),
-      tblProgSCount(runs),
+    : QWidget(parent), ui(std::make_unique<Ui::StudyTimeTab>()), tblProgSCount(runs),
       qryDateStudyTime(new QuerySet(db, QStringLiteral("qryDateStudyTime"), Statements::studyMinutes, this))
 {
     ui->setupUi(this);
     applyFormStyle(this);
     using LocaleText::Kind;
     showGrid(ui->dbgProgSDateTime, runs,
-                 {
-                     {Columns::runStart, QStringLiteral("プログラム起動日時"), 180, Qt::AlignCenter, Kind::DateTime},
-                     {Columns::runEnd, QStringLiteral("プログラム終了時間"), 192, Qt::AlignCenter, Kind::DateTime},
-                     {Columns::runTime, QStringLiteral("学習時間"), 129, Qt::AlignCenter, Kind::Time},
-                 });
+             {
+                 {Columns::runStart, QStringLiteral("プログラム起動日時"), 180, Qt::AlignCenter, Kind::DateTime},
+                 {Columns::runEnd, QStringLiteral("プログラム終了時間"), 192, Qt::AlignCenter, Kind::DateTime},
+                 {Columns::runTime, QStringLiteral("学習時間"), 129, Qt::AlignCenter, Kind::Time},
+             });
     buildChart();
     connect(qryDateStudyTime, &QAbstractItemModel::modelReset, this, &StudyTimeTab::showMinutes);
 }
@@ -64,10 +62,11 @@ void StudyTimeTab::buildChart()
 {
     auto *chart = new QChart;
     chart->legend()->hide();
-    setChartTitle(chart,
-                  QStringLiteral("学習時間推移（ズーム：左ボタンで拡大したい範囲を左からドラッグ、戻す：左ボタンで右から"
-                                 "ドラッグ、スライド：右ボタンで左右にドラッグ）"),
-                  15, true);
+    setChartTitle(
+        chart,
+        QStringLiteral("学習時間推移（ズーム：左ボタンで拡大したい範囲を左からドラッグ、戻す：左ボタンで右から"
+                       "ドラッグ、スライド：右ボタンで左右にドラッグ）"),
+        15, true);
     chart->setMargins(QMargins(30, 4, 30, 70));
 
     m_dateAxis = DateAxis::create();

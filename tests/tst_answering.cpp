@@ -2,11 +2,11 @@
 
 #include "answering/AnswerTab.h"
 #include "answering/AnswerTimer.h"
-#include "widgets/FigureView.h"
 #include "app/MainWindow.h"
 #include "db/QuerySet.h"
 #include "db/TableSet.h"
 #include "tests/support/TestSupport.h"
+#include "widgets/FigureView.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -40,7 +40,10 @@ class TestAnswering : public QObject {
         choice()->setCurrentText(text);
         button("Button1")->click();
     }
-    int historyCount() { return storedValue(f->dbPath(), QStringLiteral("SELECT count(*) FROM \"qorvex:qvrecord\"")).toInt(); }
+    int historyCount()
+    {
+        return storedValue(f->dbPath(), QStringLiteral("SELECT count(*) FROM \"qorvex:qvrecord\"")).toInt();
+    }
 
 private slots:
     void init()
@@ -82,7 +85,8 @@ private slots:
         const auto memo = [&](const char *name) { return child<QPlainTextEdit>(f->window(), name)->toPlainText(); };
         const auto figure = [&] { return child<FigureView>(f->window(), "dbiQuest_fig")->pixmap(); };
         const auto stored = [&](const char *column, int id) {
-            return storedValue(f->dbPath(), QStringLiteral("SELECT %1 FROM Qorvex WHERE ID=%2").arg(QLatin1String(column)).arg(id));
+            return storedValue(f->dbPath(),
+                               QStringLiteral("SELECT %1 FROM Qorvex WHERE ID=%2").arg(QLatin1String(column)).arg(id));
         };
         tabs->setCurrentWidget(answerTab);
         QCOMPARE(memo("dbmAnswer").left(6), QStringLiteral("ア　選択肢1"));
@@ -136,12 +140,13 @@ private slots:
         QCOMPARE(storedRows(f->dbPath(), QStringLiteral("SELECT hantei, study_date FROM Qorvex WHERE id=101")).first(),
                  (QVariantList{mark, QStringLiteral("2026-12-13")}));
         QVERIFY(storedValue(f->dbPath(), QStringLiteral("SELECT hantei FROM Qorvex WHERE id=102")).isNull());
-        const QList<QVariantList> history = storedRows(f->dbPath(), QStringLiteral("SELECT * FROM \"qorvex:qvrecord\""));
+        const QList<QVariantList> history =
+            storedRows(f->dbPath(), QStringLiteral("SELECT * FROM \"qorvex:qvrecord\""));
         QCOMPARE(history.size(), 1);
-        QCOMPARE(history.first(),
-                 (QVariantList{QStringLiteral("2019年秋期基本情報"), 1, QStringLiteral("基礎理論"), 1, QStringLiteral("基礎理論"),
-                               QStringLiteral("2進数"), given, mark, QStringLiteral("2026-12-13 21:05:09"), 101, mis,
-                               QStringLiteral("2026-12-13"), QStringLiteral("00:00:00")}));
+        QCOMPARE(history.first(), (QVariantList{QStringLiteral("2019年秋期基本情報"), 1, QStringLiteral("基礎理論"), 1,
+                                                QStringLiteral("基礎理論"), QStringLiteral("2進数"), given, mark,
+                                                QStringLiteral("2026-12-13 21:05:09"), 101, mis,
+                                                QStringLiteral("2026-12-13"), QStringLiteral("00:00:00")}));
 
         auto *history_ = f->window().findChild<TableSet *>(QStringLiteral("tblAnsRecord"));
         QCOMPARE(history_->recordCount(), 1);
@@ -175,7 +180,8 @@ private slots:
     {
         button("Button11")->click();
         QCOMPARE(edit("dbeCheck")->text(), QStringLiteral("◆"));
-        QCOMPARE(storedValue(f->dbPath(), QStringLiteral("SELECT ckmark FROM Qorvex WHERE id=101")).toString(), QStringLiteral("◆"));
+        QCOMPARE(storedValue(f->dbPath(), QStringLiteral("SELECT ckmark FROM Qorvex WHERE id=101")).toString(),
+                 QStringLiteral("◆"));
         button("Button12")->click();
         QCOMPARE(edit("dbeCheck")->text(), QString());
         const QVariant removed = storedValue(f->dbPath(), QStringLiteral("SELECT ckmark FROM Qorvex WHERE id=101"));
@@ -215,7 +221,11 @@ private slots:
         QVERIFY(!child<AnswerTimer>(f->window(), "answerTimer")->isTicking());
         QVERIFY(f->dialogs.errors.isEmpty());
         QCOMPARE(historyCount(), 0);
-        QCOMPARE(storedValue(f->dbPath(), QStringLiteral("SELECT count(*) FROM Qorvex WHERE hantei IS NOT NULL OR ckmark IS NOT NULL")).toInt(), 0);
+        QCOMPARE(
+            storedValue(f->dbPath(),
+                        QStringLiteral("SELECT count(*) FROM Qorvex WHERE hantei IS NOT NULL OR ckmark IS NOT NULL"))
+                .toInt(),
+            0);
 
         // A set with questions again: everything is back.
         set->issue(QStringLiteral("select * from Qorvex"));

@@ -26,7 +26,8 @@ QJsonObject goodQuestion()
         {QStringLiteral("category"), QStringLiteral("基礎理論")},
         {QStringLiteral("keyword"), QStringLiteral("2進数")},
         {QStringLiteral("question"), QStringLiteral("どれか。")},
-        {QStringLiteral("choices"), QJsonArray{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d")}},
+        {QStringLiteral("choices"),
+         QJsonArray{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d")}},
         {QStringLiteral("correct"), QStringLiteral("イ")},
         {QStringLiteral("explanation"), QStringLiteral("解説")},
         {QStringLiteral("point"), QStringLiteral("ポイント")},
@@ -38,7 +39,8 @@ void writeExam(const QString &bankDir, const QString &name, const QString &exam,
     QDir(bankDir).mkpath(QStringLiteral("exams"));
     QFile f(QDir(bankDir).filePath(QStringLiteral("exams/") + name));
     QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(QJsonDocument(QJsonObject{{QStringLiteral("exam"), exam}, {QStringLiteral("questions"), questions}}).toJson());
+    f.write(
+        QJsonDocument(QJsonObject{{QStringLiteral("exam"), exam}, {QStringLiteral("questions"), questions}}).toJson());
 }
 
 QByteArray fileHash(const QString &path)
@@ -68,8 +70,10 @@ private slots:
         const QString nul(QChar(0));
         row("unknown category", "category", QStringLiteral("雑学"), "middle categories");
         row("correct not a choice", "correct", QStringLiteral("オ"), "correct choice");
-        row("three choices", "choices", QJsonArray{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}, "four");
-        row("empty choice", "choices", QJsonArray{QStringLiteral("a"), QStringLiteral(""), QStringLiteral("c"), QStringLiteral("d")}, "non-empty");
+        row("three choices", "choices", QJsonArray{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")},
+            "four");
+        row("empty choice", "choices",
+            QJsonArray{QStringLiteral("a"), QStringLiteral(""), QStringLiteral("c"), QStringLiteral("d")}, "non-empty");
         row("empty point", "point", QStringLiteral(" "), "'point'");
         row("number zero", "number", 0, "'number'");
         row("missing figure", "questionFigure", QStringLiteral("nothere.svg"), "does not exist");
@@ -78,9 +82,12 @@ private slots:
         row("broken figure", "questionFigure", QStringLiteral("broken.svg"), "not a valid SVG");
         row("no keyword", "keyword", QJsonValue(), "'keyword'");
         row("question not a text", "question", 7, "'question'");
-        row("choice not a text", "choices", QJsonArray{1, QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d")}, "non-empty");
+        row("choice not a text", "choices",
+            QJsonArray{1, QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d")}, "non-empty");
         row("NUL in the question", "question", QStringLiteral("どれ") + nul + QStringLiteral("か。"), "NUL");
-        row("NUL in a choice", "choices", QJsonArray{QStringLiteral("a"), QStringLiteral("b") + nul, QStringLiteral("c"), QStringLiteral("d")}, "NUL");
+        row("NUL in a choice", "choices",
+            QJsonArray{QStringLiteral("a"), QStringLiteral("b") + nul, QStringLiteral("c"), QStringLiteral("d")},
+            "NUL");
         row("no id", "id", QJsonValue(), "'id'", "question #1");
         row("id with a fraction", "id", 2019201.5, "'id'", "question #1");
         row("negative id", "id", -2019201, "'id'", "question #1");
@@ -117,8 +124,8 @@ private slots:
         QTest::newRow("empty file") << QByteArray() << "offset 0";
         QTest::newRow("a list at the top") << QByteArray("[]") << "exam";
         QTest::newRow("no questions") << QByteArray("{\"exam\": \"2019年秋期基本情報\"}") << "no questions";
-        QTest::newRow("question not an object") << QByteArray("{\"exam\": \"2019年秋期基本情報\", \"questions\": [1]}")
-                                                << "question #1: not an object";
+        QTest::newRow("question not an object")
+            << QByteArray("{\"exam\": \"2019年秋期基本情報\", \"questions\": [1]}") << "question #1: not an object";
     }
     void structuralMistakesNameTheFile()
     {
@@ -157,7 +164,8 @@ private slots:
         QVERIFY(tool.waitForFinished(30000));
         QCOMPARE(tool.exitCode(), 1);
         const QString message = QString::fromLocal8Bit(tool.readAllStandardError());
-        QVERIFY2(message.contains(QStringLiteral("2019-autumn.json: question 2019201: correct choice")), qPrintable(message));
+        QVERIFY2(message.contains(QStringLiteral("2019-autumn.json: question 2019201: correct choice")),
+                 qPrintable(message));
         QCOMPARE(fileHash(fixture.dbPath()), before);
         QVERIFY(!QFile::exists(stamp));
     }
@@ -249,9 +257,11 @@ private slots:
         {
             StudyDatabase db;
             db.open(fixture.dbPath());
-            db.execute(QStringLiteral("UPDATE Qorvex SET HANTEI='×', CKMARK='◆', STUDY_DATE='2026-12-01' WHERE ID=101"));
+            db.execute(
+                QStringLiteral("UPDATE Qorvex SET HANTEI='×', CKMARK='◆', STUDY_DATE='2026-12-01' WHERE ID=101"));
             db.execute(QStringLiteral("INSERT INTO \"qorvex:qvrecord\" (ID, MIS) VALUES (101, 1)"));
-            db.execute(QStringLiteral("INSERT INTO \"qorvex:gcount\" (START_DATE_TIME) VALUES ('2026-12-01 09:00:00')"));
+            db.execute(
+                QStringLiteral("INSERT INTO \"qorvex:gcount\" (START_DATE_TIME) VALUES ('2026-12-01 09:00:00')"));
         }
         QVector<BankQuestion> bank = fixtureBank(fixture.folder());
         bank[0].question = QStringLiteral("改訂した問題文");
@@ -260,8 +270,9 @@ private slots:
         bank.last().number = 2;
         writeBank(bank, fixture.dbPath());
 
-        const QList<QVariantList> rows = storedRows(
-            fixture.dbPath(), QStringLiteral("SELECT quest_state, hantei, ckmark, study_date FROM Qorvex WHERE id=101"));
+        const QList<QVariantList> rows =
+            storedRows(fixture.dbPath(),
+                       QStringLiteral("SELECT quest_state, hantei, ckmark, study_date FROM Qorvex WHERE id=101"));
         QCOMPARE(rows[0], (QVariantList{QStringLiteral("改訂した問題文"), QStringLiteral("×"), QStringLiteral("◆"),
                                         QStringLiteral("2026-12-01")}));
         QCOMPARE(storedValue(fixture.dbPath(), QStringLiteral("SELECT count(*) FROM Qorvex")).toInt(), 4);
@@ -282,24 +293,25 @@ private slots:
             return q;
         };
         const QVector<BankQuestion> bank{
-            question(1, QStringLiteral("5段のパイプラインで、各ステージが2ナノ秒のとき、10命令の実行時間は何ナノ秒か。"),
+            question(1,
+                     QStringLiteral("5段のパイプラインで、各ステージが2ナノ秒のとき、10命令の実行時間は何ナノ秒か。"),
                      {QStringLiteral("20"), QStringLiteral("28"), QStringLiteral("50"), QStringLiteral("100")}, "イ"),
-            question(2, QStringLiteral("5段のパイプラインで、各ステージが4ナノ秒のとき、20命令の実行時間は何ナノ秒か。"),
+            question(2,
+                     QStringLiteral("5段のパイプラインで、各ステージが4ナノ秒のとき、20命令の実行時間は何ナノ秒か。"),
                      {QStringLiteral("80"), QStringLiteral("96"), QStringLiteral("100"), QStringLiteral("400")}, "イ"),
             question(3, QStringLiteral("OSI基本参照モデルで、ルータが中継に用いる層はどれか。"),
                      {QStringLiteral("ネットワーク層で経路を選んで中継する"), QStringLiteral("物理層"),
                       QStringLiteral("データリンク層"), QStringLiteral("トランスポート層")},
                      "ア"),
             question(4, QStringLiteral("稼働率の説明はどれか。"),
-                     {QStringLiteral("平均故障間隔の長さを示す値である"), QStringLiteral("修理時間"), QStringLiteral("故障率"),
-                      QStringLiteral("保守性")},
+                     {QStringLiteral("平均故障間隔の長さを示す値である"), QStringLiteral("修理時間"),
+                      QStringLiteral("故障率"), QStringLiteral("保守性")},
                      "エ"),
         };
         const BankReview::LongestChoice longest = BankReview::longestChoice(bank);
         QCOMPARE(longest.clearlyLongest, 2);
         QCOMPARE(longest.isTheKey, 1);
-        QCOMPARE(BankReview::keySpread(bank),
-                 (QMap<QString, int>{{"ア", 1}, {"イ", 2}, {"ウ", 0}, {"エ", 1}}));
+        QCOMPARE(BankReview::keySpread(bank), (QMap<QString, int>{{"ア", 1}, {"イ", 2}, {"ウ", 0}, {"エ", 1}}));
         const QVector<BankReview::SimilarPair> similar = BankReview::similarPairs(bank);
         QCOMPARE(similar.size(), 1);
         QCOMPARE(similar[0].first, 1);
@@ -327,7 +339,8 @@ private slots:
         const BankReview::LongestChoice longest = BankReview::longestChoice(bank);
         QVERIFY(longest.isTheKey * 100 <= longest.clearlyLongest * 35);
         const QVector<BankReview::SimilarPair> similar = BankReview::similarPairs(bank);
-        QVERIFY2(similar.isEmpty(), qPrintable(QStringLiteral("%1 ~ %2").arg(similar.value(0).first).arg(similar.value(0).second)));
+        QVERIFY2(similar.isEmpty(),
+                 qPrintable(QStringLiteral("%1 ~ %2").arg(similar.value(0).first).arg(similar.value(0).second)));
     }
 };
 

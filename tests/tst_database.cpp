@@ -111,8 +111,9 @@ private slots:
         QFETCH(qlonglong, rounded);
         for (int m : mis)
             answer(7, m);
-        QSqlQuery q = m_db->run(QStringLiteral(
-            "SELECT (1-total(mis)/count(id))*100, round((1-total(mis)/count(id))*100) FROM \"qorvex:qvrecord\" group by id"));
+        QSqlQuery q =
+            m_db->run(QStringLiteral("SELECT (1-total(mis)/count(id))*100, round((1-total(mis)/count(id))*100) FROM "
+                                     "\"qorvex:qvrecord\" group by id"));
         QVERIFY(q.next());
         QCOMPARE(q.value(0).toDouble(), rate);  // exact: no rounding to decimals anywhere
         QCOMPARE(q.value(1).toLongLong(), rounded);
@@ -159,8 +160,10 @@ private slots:
     {
         QFETCH(QString, text);
         QFETCH(QList<qlonglong>, ids);
-        m_db->execute(QStringLiteral("INSERT INTO Qorvex (ID, QUEST_STATE) VALUES (1, 'CPUの性能'), (2, 'O''Brien さん')"));
-        const BoundStatement search = SelectionStatements::byScope(SelectionStatements::Scope::QuestionText, text, SelectionStatements::AnswerStatus::All);
+        m_db->execute(
+            QStringLiteral("INSERT INTO Qorvex (ID, QUEST_STATE) VALUES (1, 'CPUの性能'), (2, 'O''Brien さん')"));
+        const BoundStatement search = SelectionStatements::byScope(SelectionStatements::Scope::QuestionText, text,
+                                                                   SelectionStatements::AnswerStatus::All);
         QSqlQuery q = m_db->run(QStringLiteral("SELECT id FROM (%1) order by id").arg(search.text), search.bindings);
         QList<qlonglong> found;
         while (q.next())
@@ -173,12 +176,18 @@ private slots:
         QTest::addColumn<QString>("answered");
         QTest::addColumn<QString>("today");
         QTest::addColumn<int>("days");
-        QTest::newRow("yesterday") << "2026-12-12" << "2026-12-13" << 1;
-        QTest::newRow("across a month end") << "2026-02-28" << "2026-03-01" << 1;
-        QTest::newRow("across a leap day") << "2024-02-28" << "2024-03-01" << 2;
-        QTest::newRow("across a year end") << "2025-12-31" << "2026-01-01" << 1;
-        QTest::newRow("fifteen days") << "2026-11-28" << "2026-12-13" << 15;
-        QTest::newRow("answered in the future") << "2026-12-14" << "2026-12-13" << -1;
+        QTest::newRow("yesterday") << "2026-12-12"
+                                   << "2026-12-13" << 1;
+        QTest::newRow("across a month end") << "2026-02-28"
+                                            << "2026-03-01" << 1;
+        QTest::newRow("across a leap day") << "2024-02-28"
+                                           << "2024-03-01" << 2;
+        QTest::newRow("across a year end") << "2025-12-31"
+                                           << "2026-01-01" << 1;
+        QTest::newRow("fifteen days") << "2026-11-28"
+                                      << "2026-12-13" << 15;
+        QTest::newRow("answered in the future") << "2026-12-14"
+                                                << "2026-12-13" << -1;
     }
     void dayDifferencesCountCalendarDays()
     {
@@ -208,7 +217,8 @@ private slots:
         const QStringList learners{
             QStringLiteral("CREATE INDEX my_keyword ON Qorvex (KEYWORD)"),
             QStringLiteral("CREATE TABLE my_log (id INTEGER)"),
-            QStringLiteral("CREATE TRIGGER my_mark AFTER UPDATE OF CKMARK ON Qorvex BEGIN INSERT INTO my_log VALUES (new.ID); END"),
+            QStringLiteral("CREATE TRIGGER my_mark AFTER UPDATE OF CKMARK ON Qorvex BEGIN INSERT INTO my_log VALUES "
+                           "(new.ID); END"),
             QStringLiteral("CREATE VIEW my_view AS SELECT ID, KEYWORD FROM Qorvex"),
             QStringLiteral("CREATE TRIGGER my_history AFTER INSERT ON \"qorvex:qvrecord\" BEGIN "
                            "UPDATE Qorvex SET CKMARK = '◆' WHERE ID = new.ID; END"),
@@ -222,14 +232,19 @@ private slots:
             db.execute(QStringLiteral(
                 "CREATE TABLE Qorvex (ID INTEGER PRIMARY KEY, EXAM_NAME TEXT, NUMBER INTEGER, category_main TEXT, "
                 "CATEGORY TEXT, category_number INTEGER, KEYWORD TEXT, QUEST_STATE TEXT, QUEST_FIG BLOB, ANSWER TEXT, "
-                "CORRECT TEXT, EXPLAIN_STATE TEXT, EXPLAIN_FIG BLOB, POINT TEXT, HANTEI TEXT, CKMARK TEXT, STUDY_DATE TEXT)"));
-            db.execute(QStringLiteral("INSERT INTO Qorvex (ID, KEYWORD, QUEST_FIG, HANTEI) VALUES (1, 'SQL', x'0102', '○'), (2, 'RAID', NULL, NULL)"));
+                "CORRECT TEXT, EXPLAIN_STATE TEXT, EXPLAIN_FIG BLOB, POINT TEXT, HANTEI TEXT, CKMARK TEXT, STUDY_DATE "
+                "TEXT)"));
+            db.execute(QStringLiteral("INSERT INTO Qorvex (ID, KEYWORD, QUEST_FIG, HANTEI) VALUES (1, 'SQL', x'0102', "
+                                      "'○'), (2, 'RAID', NULL, NULL)"));
             if (ownColumn)
                 db.execute(QStringLiteral("ALTER TABLE Qorvex ADD COLUMN DIFFICULTY INTEGER DEFAULT 3"));
             for (const QString &statement : learners)
                 db.execute(statement);
         }
-        const QString schemaBefore = storedRows(path, QStringLiteral("SELECT group_concat(sql, ';') FROM (SELECT sql FROM sqlite_schema WHERE name LIKE 'my%' ORDER BY name)"))[0][0].toString();
+        const QString schemaBefore =
+            storedRows(path, QStringLiteral("SELECT group_concat(sql, ';') FROM (SELECT sql FROM sqlite_schema WHERE "
+                                            "name LIKE 'my%' ORDER BY name)"))[0][0]
+                .toString();
 
         StudyDatabase db;
         db.open(path);
@@ -238,29 +253,39 @@ private slots:
         QSqlQuery info = db.run(QStringLiteral("SELECT name FROM pragma_table_info('Qorvex') ORDER BY cid"));
         while (info.next())
             columns << info.value(0).toString();
-        const QStringList backups = QDir(dir.path()).entryList({QStringLiteral("Qorvex-before-upgrade-*.nx1")}, QDir::Files);
+        const QStringList backups =
+            QDir(dir.path()).entryList({QStringLiteral("Qorvex-before-upgrade-*.nx1")}, QDir::Files);
         if (ownColumn) {
             QCOMPARE(columns.last(), QStringLiteral("DIFFICULTY"));
             QCOMPARE(columns.indexOf(QStringLiteral("QUEST_FIG")), 8);
             QCOMPARE(scalarOf(db, QStringLiteral("SELECT sum(DIFFICULTY) FROM Qorvex")).toInt(), 6);
             QVERIFY(backups.isEmpty());
         } else {
-            QCOMPARE(columns.mid(columns.size() - 2), (QStringList{QStringLiteral("QUEST_FIG"), QStringLiteral("EXPLAIN_FIG")}));
+            QCOMPARE(columns.mid(columns.size() - 2),
+                     (QStringList{QStringLiteral("QUEST_FIG"), QStringLiteral("EXPLAIN_FIG")}));
             QCOMPARE(backups.size(), 1);
             // The copy is the file as it was.
             const QString copy = QDir(dir.path()).filePath(backups.first());
-            QCOMPARE(storedValue(copy, QStringLiteral("SELECT name FROM pragma_table_info('Qorvex') WHERE cid = 8")).toString(),
+            QCOMPARE(storedValue(copy, QStringLiteral("SELECT name FROM pragma_table_info('Qorvex') WHERE cid = 8"))
+                         .toString(),
                      QStringLiteral("QUEST_FIG"));
         }
-        QCOMPARE(scalarOf(db, QStringLiteral("SELECT group_concat(sql, ';') FROM (SELECT sql FROM sqlite_schema WHERE name LIKE 'my%' ORDER BY name)")).toString(),
+        QCOMPARE(scalarOf(db, QStringLiteral("SELECT group_concat(sql, ';') FROM (SELECT sql FROM sqlite_schema WHERE "
+                                             "name LIKE 'my%' ORDER BY name)"))
+                     .toString(),
                  schemaBefore);
-        QCOMPARE(scalarOf(db, QStringLiteral("SELECT hex(QUEST_FIG) || HANTEI FROM Qorvex WHERE ID = 1")).toString(), QStringLiteral("0102○"));
+        QCOMPARE(scalarOf(db, QStringLiteral("SELECT hex(QUEST_FIG) || HANTEI FROM Qorvex WHERE ID = 1")).toString(),
+                 QStringLiteral("0102○"));
         QCOMPARE(scalarOf(db, QStringLiteral("SELECT count(*) FROM my_view")).toInt(), 2);
         QCOMPARE(scalarOf(db, QStringLiteral("SELECT count(*) FROM \"qorvex:question\"")).toInt(), 2);
         db.execute(QStringLiteral("UPDATE Qorvex SET CKMARK = ' ' WHERE ID = 2"));
         db.execute(QStringLiteral("INSERT INTO \"qorvex:qvrecord\" (ID, MIS) VALUES (1, 0)"));
         QCOMPARE(scalarOf(db, QStringLiteral("SELECT group_concat(id) FROM my_log")).toString(), QStringLiteral("2,1"));
-        QCOMPARE(scalarOf(db, QStringLiteral("SELECT count(*) FROM sqlite_schema WHERE name = 'my_keyword' AND tbl_name = 'Qorvex'")).toInt(), 1);
+        QCOMPARE(
+            scalarOf(db, QStringLiteral(
+                             "SELECT count(*) FROM sqlite_schema WHERE name = 'my_keyword' AND tbl_name = 'Qorvex'"))
+                .toInt(),
+            1);
     }
 
     void openSetIsASnapshot()
@@ -281,12 +306,14 @@ private slots:
     void setValuesEqualTheDriversValues()
     {
         m_db->execute(QStringLiteral("CREATE TABLE kinds (i INTEGER, r REAL, t TEXT, b BLOB, n NUMERIC, v)"));
-        m_db->execute(QStringLiteral("INSERT INTO kinds VALUES (-7, 2.5, '問題 \"ア\"', x'00ff10', 3, 'x'), "
-                                     "(9007199254740993, 1e300, '', x'', 1.25, 4), "
-                                     "(NULL, NULL, NULL, NULL, NULL, NULL), (0, -0.1, '0', 'text in blob', '12', 2.0)"));
+        m_db->execute(
+            QStringLiteral("INSERT INTO kinds VALUES (-7, 2.5, '問題 \"ア\"', x'00ff10', 3, 'x'), "
+                           "(9007199254740993, 1e300, '', x'', 1.25, 4), "
+                           "(NULL, NULL, NULL, NULL, NULL, NULL), (0, -0.1, '0', 'text in blob', '12', 2.0)"));
         const Bindings bindings{{QStringLiteral("bound"), QStringLiteral("値")}, {QStringLiteral("real"), 2004103.0}};
-        const QString statements[] = {QStringLiteral("SELECT *, i * 2 AS \"twice\", :bound AS bound, :real AS real FROM kinds"),
-                                      QStringLiteral("SELECT '' AS t, x'' AS b, :bound AS bound")};
+        const QString statements[] = {
+            QStringLiteral("SELECT *, i * 2 AS \"twice\", :bound AS bound, :real AS real FROM kinds"),
+            QStringLiteral("SELECT '' AS t, x'' AS b, :bound AS bound")};
         QuerySet set(*m_db, QStringLiteral("set"), QString());
         for (const QString &statement : statements) {
             set.replaceStatement(statement, bindings);
@@ -314,8 +341,10 @@ private slots:
     {
         QTest::addColumn<QString>("statement");
         QTest::addColumn<QString>("message");
-        QTest::newRow("syntax") << QStringLiteral("select * frm Qorvex") << QStringLiteral("near \"frm\": syntax error");
-        QTest::newRow("no table") << QStringLiteral("select * from nowhere") << QStringLiteral("no such table: nowhere");
+        QTest::newRow("syntax") << QStringLiteral("select * frm Qorvex")
+                                << QStringLiteral("near \"frm\": syntax error");
+        QTest::newRow("no table") << QStringLiteral("select * from nowhere")
+                                  << QStringLiteral("no such table: nowhere");
         QTest::newRow("two statements") << QStringLiteral("select 1; delete from Qorvex")
                                         << QStringLiteral("Unable to execute multiple statements at a time");
     }

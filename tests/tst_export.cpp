@@ -1,12 +1,12 @@
 // The answer history tab, the points tab and their CSV files.
 
-#include "db/CurrentSet.h"
 #include "app/MainWindow.h"
+#include "core/CsvFile.h"
+#include "db/CsvExport.h"
+#include "db/CurrentSet.h"
 #include "db/QuerySet.h"
 #include "db/StudyDatabase.h"
 #include "db/TableSet.h"
-#include "core/CsvFile.h"
-#include "db/CsvExport.h"
 #include "tests/support/TestSupport.h"
 
 #include <QComboBox>
@@ -22,10 +22,12 @@
 
 namespace {
 
-void addHistoryRow(StudyDatabase &db, qint64 id, const QVariant &answerTime, const QString &dateTime = "2024-06-02 10:11:12")
+void addHistoryRow(StudyDatabase &db, qint64 id, const QVariant &answerTime,
+                   const QString &dateTime = "2024-06-02 10:11:12")
 {
-    db.execute(QStringLiteral("insert into \"qorvex:qvrecord\" select EXAM_NAME, NUMBER, CATEGORY, category_number, "
-                              "category_main, KEYWORD, 'ア', '○', :dt, ID, 0, substr(:dt, 1, 10), :t from Qorvex where ID=:id"),
+    db.execute(QStringLiteral(
+                   "insert into \"qorvex:qvrecord\" select EXAM_NAME, NUMBER, CATEGORY, category_number, "
+                   "category_main, KEYWORD, 'ア', '○', :dt, ID, 0, substr(:dt, 1, 10), :t from Qorvex where ID=:id"),
                {{"dt", dateTime}, {"t", answerTime}, {"id", id}});
 }
 
@@ -68,7 +70,8 @@ private slots:
         QTest::newRow("half-width blank") << "a b" << QByteArray("\"a b\"");
         QTest::newRow("line break") << "a\r\nb" << QByteArray("\"a\r\nb\"");
         QTest::newRow("tab") << "a\tb" << QByteArray("\"a\tb\"");
-        QTest::newRow("full-width text and U+3000") << "基礎\u3000理論" << QByteArray("\x8a\xee\x91\x62\x81\x40\x97\x9d\x98\x5f");
+        QTest::newRow("full-width text and U+3000")
+            << "基礎\u3000理論" << QByteArray("\x8a\xee\x91\x62\x81\x40\x97\x9d\x98\x5f");
         QTest::newRow("wave dash") << "～" << QByteArray("\x81\x60");
         QTest::newRow("minus") << "−" << QByteArray("\x81\x7c");
         QTest::newRow("circled one") << "①" << QByteArray("\x87\x40");
@@ -120,9 +123,9 @@ private slots:
         old.close();
         f->dialogs.nextSaveFile = outPath("old.csv");
         press("Button30");
-        QCOMPARE(fileBytes(outPath("old.csv")), CsvFile::toCp932(QStringLiteral(
-                                                    "試験,問題,中分類,中分類番号,大分類,キーワード,解答,判定,"
-                                                    "解答日時,ID,正解0不正解1,解答日,解答時間\r\n")));
+        QCOMPARE(fileBytes(outPath("old.csv")),
+                 CsvFile::toCp932(QStringLiteral("試験,問題,中分類,中分類番号,大分類,キーワード,解答,判定,"
+                                                 "解答日時,ID,正解0不正解1,解答日,解答時間\r\n")));
         // A target that cannot be created: the I/O error naming the file, nothing written.
         f->dialogs.nextSaveFile = outPath("missing/points.csv");
         press("btnPointCSV");
@@ -287,10 +290,11 @@ private slots:
         f->dialogs.nextSaveFile = outPath("points.csv");
         press("btnPointCSV");
         QCOMPARE(fileBytes(outPath("points.csv")),
-                 CsvFile::toCp932(QStringLiteral("No.,大分類,中分類,キーワード,ID,試験名,ポイント\r\n"
-                                                 "1,基礎理論,基礎理論,a,201,2019年春期基本情報,\"ポイント 201\"\r\n"
-                                                 "1,基礎理論,基礎理論,b,101,2019年秋期基本情報,\"ポイント 101\"\r\n"
-                                                 "9,技術要素,データベース,SQL,102,2019年秋期基本情報,\"ポイント 102\"\r\n")));
+                 CsvFile::toCp932(
+                     QStringLiteral("No.,大分類,中分類,キーワード,ID,試験名,ポイント\r\n"
+                                    "1,基礎理論,基礎理論,a,201,2019年春期基本情報,\"ポイント 201\"\r\n"
+                                    "1,基礎理論,基礎理論,b,101,2019年秋期基本情報,\"ポイント 101\"\r\n"
+                                    "9,技術要素,データベース,SQL,102,2019年秋期基本情報,\"ポイント 102\"\r\n")));
         QCOMPARE(points().currentRow(), 2);
     }
 };

@@ -2,9 +2,9 @@
 // checked after each one.
 
 #include "answering/AnswerTimer.h"
-#include "db/CurrentSet.h"
 #include "app/MainWindow.h"
 #include "db/Categories.h"
+#include "db/CurrentSet.h"
 #include "db/Marks.h"
 #include "db/StudyDatabase.h"
 #include "db/TableSet.h"
@@ -26,13 +26,16 @@ const QString noQuestion = QStringLiteral("'' は有効な浮動小数点数で�
 
 // The id edit each of these buttons reads; an empty one is the expected error.
 const QHash<QString, QString> idEditOf{
-    {QStringLiteral("Button1"), QStringLiteral("dbeID")},         {QStringLiteral("Button11"), QStringLiteral("dbeID")},
-    {QStringLiteral("Button12"), QStringLiteral("dbeID")},        {QStringLiteral("Button28"), QStringLiteral("dbeAnsRecordID")},
-    {QStringLiteral("Button17"), QStringLiteral("dbeMisID")},     {QStringLiteral("btnPointSelectDisp"), QStringLiteral("dbeIDDisp")},
+    {QStringLiteral("Button1"), QStringLiteral("dbeID")},
+    {QStringLiteral("Button11"), QStringLiteral("dbeID")},
+    {QStringLiteral("Button12"), QStringLiteral("dbeID")},
+    {QStringLiteral("Button28"), QStringLiteral("dbeAnsRecordID")},
+    {QStringLiteral("Button17"), QStringLiteral("dbeMisID")},
+    {QStringLiteral("btnPointSelectDisp"), QStringLiteral("dbeIDDisp")},
 };
 
 const QStringList typedPieces{QStringLiteral("問題文"), QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("%"),
-                              QStringLiteral("_"),    QStringLiteral("'"), QStringLiteral("a"), QStringLiteral(" ")};
+                              QStringLiteral("_"),      QStringLiteral("'"), QStringLiteral("a"), QStringLiteral(" ")};
 
 bool reachable(const QWidget *w)
 {
@@ -66,17 +69,19 @@ private slots:
             const QStringList exams = Categories::examNames();
             for (int i = 0; i < 24; ++i) {
                 const MiddleCategory &category = Categories::middle().at(i % Categories::middle().size());
-                db.execute(QStringLiteral("INSERT INTO Qorvex (ID, EXAM_NAME, NUMBER, category_main, CATEGORY, "
-                                          "category_number, KEYWORD, QUEST_STATE, ANSWER, CORRECT, EXPLAIN_STATE, POINT) "
-                                          "VALUES (:id, :exam, :number, :major, :category, :n, 'k', :text, 'ア　a', :correct, 'e', 'p')"),
-                           {{QStringLiteral("id"), 1000 + i},
-                            {QStringLiteral("exam"), exams.at((i * 7) % exams.size())},
-                            {QStringLiteral("number"), i + 1},
-                            {QStringLiteral("major"), category.major},
-                            {QStringLiteral("category"), category.name},
-                            {QStringLiteral("n"), category.number},
-                            {QStringLiteral("text"), QStringLiteral("問題文 %1 '%%_").arg(1000 + i)},
-                            {QStringLiteral("correct"), Marks::choices.at(i % 4)}});
+                db.execute(
+                    QStringLiteral(
+                        "INSERT INTO Qorvex (ID, EXAM_NAME, NUMBER, category_main, CATEGORY, "
+                        "category_number, KEYWORD, QUEST_STATE, ANSWER, CORRECT, EXPLAIN_STATE, POINT) "
+                        "VALUES (:id, :exam, :number, :major, :category, :n, 'k', :text, 'ア　a', :correct, 'e', 'p')"),
+                    {{QStringLiteral("id"), 1000 + i},
+                     {QStringLiteral("exam"), exams.at((i * 7) % exams.size())},
+                     {QStringLiteral("number"), i + 1},
+                     {QStringLiteral("major"), category.major},
+                     {QStringLiteral("category"), category.name},
+                     {QStringLiteral("n"), category.number},
+                     {QStringLiteral("text"), QStringLiteral("問題文 %1 '%%_").arg(1000 + i)},
+                     {QStringLiteral("correct"), Marks::choices.at(i % 4)}});
             }
         }
         MainWindow &w = f.openWindow();
@@ -191,7 +196,8 @@ private slots:
                     action = QStringLiteral("click row %1 of %2").arg(cell.row()).arg(grid->objectName());
                     const int cursor = set.questions().currentRow();
                     grid->scrollTo(cell);
-                    QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, grid->visualRect(cell).center());
+                    QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier,
+                                      grid->visualRect(cell).center());
                     if (grid == setGrid && set.questions().currentRow() != cursor)
                         positionFollowsCursor = false;
                 } else {
@@ -229,7 +235,8 @@ private slots:
             const int rows = questions.recordCount();
             const int cursor = questions.currentRow();
             const int position = set.position();
-            QVERIFY2(rows == 0 ? cursor == -1 : (cursor >= 0 && cursor < rows), qPrintable(where + QString::number(cursor)));
+            QVERIFY2(rows == 0 ? cursor == -1 : (cursor >= 0 && cursor < rows),
+                     qPrintable(where + QString::number(cursor)));
             QVERIFY2(questionId->text() == questions.currentValue(QStringLiteral("ID")).toString(),
                      qPrintable(where + questionId->text()));
             if (questions.isOpen()) {

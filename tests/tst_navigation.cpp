@@ -1,9 +1,9 @@
 // Moving through the current set, the answer timer, and the list tab.
 
 #include "answering/AnswerTimer.h"
-#include "db/CurrentSet.h"
 #include "app/MainWindow.h"
 #include "core/AppError.h"
+#include "db/CurrentSet.h"
 #include "db/QuerySet.h"
 #include "tests/support/TestSupport.h"
 
@@ -63,9 +63,8 @@ class TestNavigation : public QObject {
     QString state()
     {
         return QStringLiteral("%1/%2 %3 %4 %5 %6")
-            .arg(edit("edtSnow")->text(), edit("edtSall")->text(),
-                 button("Button1")->isEnabled() ? "B1" : "b1", button("Button2")->isEnabled() ? "B2" : "b2",
-                 timer().isTicking() ? "T" : "t", edit("dbeID")->text())
+            .arg(edit("edtSnow")->text(), edit("edtSall")->text(), button("Button1")->isEnabled() ? "B1" : "b1",
+                 button("Button2")->isEnabled() ? "B2" : "b2", timer().isTicking() ? "T" : "t", edit("dbeID")->text())
             .trimmed();
     }
 
@@ -85,24 +84,27 @@ private slots:
         const QString one = "select * from Qorvex where id=102";
         const QString none = "select * from Qorvex where id<0";
         QTest::newRow("three: next to the end")
-            << all << QStringList{"start => 1/3 B1 B2 t 101", "next => 2/3 B1 B2 T 102", "next => 3/3 B1 B2 T 201",
-                                  "next => 3/3 b1 b2 t 201", "prev => 2/3 B1 B2 T 102"};
+            << all
+            << QStringList{"start => 1/3 B1 B2 t 101", "next => 2/3 B1 B2 T 102", "next => 3/3 B1 B2 T 201",
+                           "next => 3/3 b1 b2 t 201", "prev => 2/3 B1 B2 T 102"};
         QTest::newRow("three: previous on the first row")
             << all << QStringList{"prev => 1/3 B1 B2 T 101", "prev => 1/3 B1 B2 T 101"};
         QTest::newRow("three: last then previous")
             << all << QStringList{"last => 3/3 B1 b2 T 201", "prev => 2/3 B1 B2 T 102", "first => 1/3 B1 B2 T 101"};
         QTest::newRow("three: answer, then the list grid reopens it")
-            << all << QStringList{"next => 2/3 B1 B2 T 102", "answer => 2/3 b1 B2 t 102", "move => 2/3 B1 B2 t 102",
-                                  "tab => 2/3 B1 B2 T 102"};
-        QTest::newRow("three: answer at the end")
-            << all << QStringList{"last => 3/3 B1 b2 T 201", "answer => 3/3 b1 b2 t 201", "tab => 3/3 b1 b2 t 201",
-                                  "move => 3/3 B1 B2 t 201"};
-        QTest::newRow("one question")
-            << one << QStringList{"start => 1/1 B1 B2 t 102", "next => 1/1 b1 b2 t 102", "first => 1/1 B1 B2 T 102"};
+            << all
+            << QStringList{"next => 2/3 B1 B2 T 102", "answer => 2/3 b1 B2 t 102", "move => 2/3 B1 B2 t 102",
+                           "tab => 2/3 B1 B2 T 102"};
+        QTest::newRow("three: answer at the end") << all
+                                                  << QStringList{"last => 3/3 B1 b2 T 201", "answer => 3/3 b1 b2 t 201",
+                                                                 "tab => 3/3 b1 b2 t 201", "move => 3/3 B1 B2 t 201"};
+        QTest::newRow("one question") << one
+                                      << QStringList{"start => 1/1 B1 B2 t 102", "next => 1/1 b1 b2 t 102",
+                                                     "first => 1/1 B1 B2 T 102"};
         // Nothing to answer, time or move through: every press does nothing.
-        QTest::newRow("empty set")
-            << none << QStringList{"start => 1/0 b1 b2 t", "next => 1/0 b1 b2 t", "prev => 1/0 b1 b2 t",
-                                   "last => 1/0 b1 b2 t", "first => 1/0 b1 b2 t", "tab => 1/0 b1 b2 t"};
+        QTest::newRow("empty set") << none
+                                   << QStringList{"start => 1/0 b1 b2 t", "next => 1/0 b1 b2 t",  "prev => 1/0 b1 b2 t",
+                                                  "last => 1/0 b1 b2 t",  "first => 1/0 b1 b2 t", "tab => 1/0 b1 b2 t"};
         QTest::newRow("one question by id")
             << all << QStringList{"next => 2/3 B1 B2 T 102", "id:201 => 1/1 B1 b2 T 201", "prev => 1/1 B1 B2 T 201"};
         QTest::newRow("an id no row has")
@@ -218,7 +220,8 @@ private slots:
         QCOMPARE(grid->columnWidth(7), 149);
         QCOMPARE(grid->model()->rowCount(), 3);
         QCOMPARE(grid->model()->index(0, 6).data(Qt::ForegroundRole).value<QColor>(), QColor(255, 0, 0));
-        QCOMPARE(grid->model()->index(0, 2).data(Qt::TextAlignmentRole).toInt() & Qt::AlignHCenter, int(Qt::AlignHCenter));
+        QCOMPARE(grid->model()->index(0, 2).data(Qt::TextAlignmentRole).toInt() & Qt::AlignHCenter,
+                 int(Qt::AlignHCenter));
 
         run("answer");
         child<QPushButton>(f->window(), "Button11")->click();

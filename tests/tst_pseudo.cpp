@@ -147,8 +147,8 @@ private slots:
             << u8("○整数型の配列: f()\n  return {7 ÷ 2, −7 ÷ 2, 7 ÷ −2, 7 mod 3, −7 mod 3, 7 mod −3, −7 mod −3}")
             << u8("f()") << u8("{3, -3, -3, 1, -1, 1, -1}") << QStringList();
         QTest::newRow("reals")
-            << u8("○実数型の配列: f()\n  実数型: x ← 1\n  return {x, 7 ÷ 2.0, 0.1 + 0.2, 2.5 × 2, −0.5, 1 ÷ 3.0}") << u8("f()")
-            << u8("{1.0, 3.5, 0.30000000000000004, 5.0, -0.5, 0.3333333333333333}") << QStringList();
+            << u8("○実数型の配列: f()\n  実数型: x ← 1\n  return {x, 7 ÷ 2.0, 0.1 + 0.2, 2.5 × 2, −0.5, 1 ÷ 3.0}")
+            << u8("f()") << u8("{1.0, 3.5, 0.30000000000000004, 5.0, -0.5, 0.3333333333333333}") << QStringList();
         QTest::newRow("arrays of arrays, two-dimensional numbers, 行数 and 列数")
             << u8("○整数型配列の配列: f()\n"
                   "  整数型配列の配列: m ← {{1, 2}, {3}}\n"
@@ -157,12 +157,11 @@ private slots:
                   "  mの末尾 に {mの行数, mの列数} を追加する\n"
                   "  return m")
             << u8("f()") << u8("{{1, 2}, {3, 8}, {4, 5, 6}, {3, 2}}") << QStringList();
-        QTest::newRow("n個の: separate elements")
-            << u8("○整数型配列の配列: f(整数型: n)\n"
-                  "  整数型配列の配列: rows ← {n個の {}}\n"
-                  "  rows[1]の末尾 に 7 を追加する\n"
-                  "  return rows")
-            << u8("f(3)") << u8("{{7}, {}, {}}") << QStringList();
+        QTest::newRow("n個の: separate elements") << u8("○整数型配列の配列: f(整数型: n)\n"
+                                                        "  整数型配列の配列: rows ← {n個の {}}\n"
+                                                        "  rows[1]の末尾 に 7 を追加する\n"
+                                                        "  return rows")
+                                                  << u8("f(3)") << u8("{{7}, {}, {}}") << QStringList();
         QTest::newRow("strings and characters")
             << u8("○f(文字列型: s)\n"
                   "  文字型: c ← s[2]\n"
@@ -173,21 +172,19 @@ private slots:
         QTest::newRow("output of each kind, strings without quotes")
             << u8("○f()\n  1.5 と 'x' と {\"a\", \"b\"} と true と 未定義の値 を出力する") << u8("f()") << u8("未定義")
             << QStringList{u8("1.5, x, {\"a\", \"b\"}, true, 未定義")};
-        QTest::newRow("if, elseif, else")
-            << u8("○文字列型: sign(整数型: n)\n"
-                  "  if (n > 0)\n    return \"正\"\n"
-                  "  elseif (n = 0)\n    return \"零\"\n"
-                  "  else\n    return \"負\"\n  endif")
-            << u8("sign(−4)") << u8("\"負\"") << QStringList();
-        QTest::newRow("while")
-            << u8("○整数型: gcd(整数型: a, 整数型: b)\n"
-                  "  整数型: r\n"
-                  "  while (b ≠ 0)\n    r ← a mod b\n    a ← b\n    b ← r\n  endwhile\n"
-                  "  return a")
-            << u8("gcd(84, 36)") << u8("12") << QStringList();
+        QTest::newRow("if, elseif, else") << u8("○文字列型: sign(整数型: n)\n"
+                                                "  if (n > 0)\n    return \"正\"\n"
+                                                "  elseif (n = 0)\n    return \"零\"\n"
+                                                "  else\n    return \"負\"\n  endif")
+                                          << u8("sign(−4)") << u8("\"負\"") << QStringList();
+        QTest::newRow("while") << u8("○整数型: gcd(整数型: a, 整数型: b)\n"
+                                     "  整数型: r\n"
+                                     "  while (b ≠ 0)\n    r ← a mod b\n    a ← b\n    b ← r\n  endwhile\n"
+                                     "  return a")
+                               << u8("gcd(84, 36)") << u8("12") << QStringList();
         QTest::newRow("do runs its body once")
-            << u8("○整数型: f()\n  整数型: n ← 0\n  do\n    n ← n + 1\n  while (n > 5)\n  return n")
-            << u8("f()") << u8("1") << QStringList();
+            << u8("○整数型: f()\n  整数型: n ← 0\n  do\n    n ← n + 1\n  while (n > 5)\n  return n") << u8("f()")
+            << u8("1") << QStringList();
         QTest::newRow("a deeper while inside do is a loop of its own")
             << u8("○整数型: f()\n"
                   "  整数型: i ← 0, k ← 0\n"
@@ -198,11 +195,12 @@ private slots:
                   "  return i × 10 + k")
             << u8("f()") << u8("23") << QStringList();
         QTest::newRow("for down with a step from an expression")
-            << u8("○f(整数型: n)\n  整数型: i\n  for (i を n から 1 まで n ÷ 4 ずつ減らす)\n    i を出力する\n  endfor\n  i を出力する")
+            << u8("○f(整数型: n)\n  整数型: i\n  for (i を n から 1 まで n ÷ 4 ずつ減らす)\n    i を出力する\n  "
+                  "endfor\n  i を出力する")
             << u8("f(8)") << u8("未定義") << QStringList{u8("8"), u8("6"), u8("4"), u8("2"), u8("0")};
-        QTest::newRow("for that never runs")
-            << u8("○整数型: f()\n  整数型: i, n ← 0\n  for (i を 1 から 0 まで 1 ずつ増やす)\n    n ← n + 1\n  endfor\n  return n")
-            << u8("f()") << u8("0") << QStringList();
+        QTest::newRow("for that never runs") << u8("○整数型: f()\n  整数型: i, n ← 0\n  for (i を 1 から 0 まで 1 "
+                                                   "ずつ増やす)\n    n ← n + 1\n  endfor\n  return n")
+                                             << u8("f()") << u8("0") << QStringList();
         QTest::newRow("precedence")
             << u8("○f()\n"
                   "  (2 + 3 × 4) と ((2 + 3) × 4) と (−2 × −3) と (10 − 4 − 3) と (7 mod 4 × 2) を出力する\n"
@@ -210,29 +208,32 @@ private slots:
             << u8("f()") << u8("未定義") << QStringList{u8("14, 20, 6, 3, 6"), u8("true, false, true")};
         QTest::newRow("comparisons joined with and, short circuit")
             << u8("○論理型: inRange(整数型: x)\n  return 1 < x and x < 10\n"
-                  "○論理型: f()\n  整数型の配列: a ← {}\n  return inRange(5) and not inRange(10) and (aの要素数 > 0 and a[1] = 0) = false")
+                  "○論理型: f()\n  整数型の配列: a ← {}\n  return inRange(5) and not inRange(10) and (aの要素数 > 0 "
+                  "and a[1] = 0) = false")
             << u8("f()") << u8("true") << QStringList();
         QTest::newRow("ASCII and full-width forms")
             << u8("○論理型の配列: f()\n  return {2 * 3 / 2 = 3, 1 <= 1, 2 >= 3, 1 != 2, 1 ≦ 0, 2 ≧ 2, １ ＋ ２ = 3}")
             << u8("f()") << u8("{true, true, false, true, false, true, true}") << QStringList();
-        QTest::newRow("comments")
-            << u8("/* 一行目\n   二行目 */ ○整数型: f() // 注釈\n  return 1 /* 途中 */ + 1") << u8("f()") << u8("2")
-            << QStringList();
+        QTest::newRow("comments") << u8("/* 一行目\n   二行目 */ ○整数型: f() // 注釈\n  return 1 /* 途中 */ + 1")
+                                  << u8("f()") << u8("2") << QStringList();
         QTest::newRow("未定義 compares, and can be assigned")
-            << u8("○論理型の配列: f()\n  整数型: x\n  整数型: y ← 3\n  y ← 未定義の値\n  return {x = 未定義, y ≠ 未定義, 3 = 未定義}")
+            << u8("○論理型の配列: f()\n  整数型: x\n  整数型: y ← 3\n  y ← 未定義の値\n  return {x = 未定義, y ≠ "
+                  "未定義, 3 = 未定義}")
             << u8("f()") << u8("{true, false, false}") << QStringList();
         QTest::newRow("scalars by value, arrays by reference")
             << u8("○change(整数型: n, 整数型の配列: a)\n  n ← 0\n  a[1] ← 0\n"
                   "○整数型の配列: f()\n  整数型: n ← 5\n  整数型の配列: a ← {5}\n  change(n, a)\n  return {n, a[1]}")
             << u8("f()") << u8("{5, 0}") << QStringList();
-        QTest::newRow("recursion") << u8("○整数型: fib(整数型: n)\n  if (n ≤ 1)\n    return n\n  endif\n  return fib(n − 1) + fib(n − 2)")
-                                   << u8("fib(15)") << u8("610") << QStringList();
+        QTest::newRow("recursion")
+            << u8("○整数型: fib(整数型: n)\n  if (n ≤ 1)\n    return n\n  endif\n  return fib(n − 1) + fib(n − 2)")
+            << u8("fib(15)") << u8("610") << QStringList();
         QTest::newRow("a procedure's value is 未定義")
             << u8("○p()\n  return") << u8("p()") << u8("未定義") << QStringList();
         QTest::newRow("linked list built and walked")
-            << u8(listProgram) << u8("append('a')\nappend('b')\nappend('c')\njoined()") << u8("\"abc\"") << QStringList();
-        QTest::newRow("object text")
-            << u8(listProgram) << u8("ListElement('x')") << u8("ListElement{val: 'x', next: 未定義}") << QStringList();
+            << u8(listProgram) << u8("append('a')\nappend('b')\nappend('c')\njoined()") << u8("\"abc\"")
+            << QStringList();
+        QTest::newRow("object text") << u8(listProgram) << u8("ListElement('x')")
+                                     << u8("ListElement{val: 'x', next: 未定義}") << QStringList();
     }
 
     void runs()
@@ -254,9 +255,8 @@ private slots:
         QTest::addColumn<QString>("message");
 
         // Reading the program.
-        QTest::newRow("if without endif")
-            << u8("○f()\n  整数型: x ← 1\n  if (x > 0)\n    x ← 2\n○g()\n  return") << u8("f()") << 3
-            << u8("if に対応する endif がありません");
+        QTest::newRow("if without endif") << u8("○f()\n  整数型: x ← 1\n  if (x > 0)\n    x ← 2\n○g()\n  return")
+                                          << u8("f()") << 3 << u8("if に対応する endif がありません");
         QTest::newRow("endwhile closing an if")
             << u8("○f()\n  while (true)\n    if (true)\n    endwhile\n  endif") << u8("f()") << 4
             << u8("endwhile の前に、3行目の if を endif で閉じます");
@@ -265,36 +265,35 @@ private slots:
             << u8("比較は続けて書けません（a < b and b < c のように and でつなぎます）");
         QTest::newRow("undeclared variable")
             << u8("○f()\n  整数型: x\n  y ← 1") << u8("f()") << 3 << u8("変数 y は宣言されていません");
-        QTest::newRow("unknown function") << u8("○f()\n  g(1)") << u8("f()") << 2 << u8("関数・手続 g は定義されていません");
+        QTest::newRow("unknown function")
+            << u8("○f()\n  g(1)") << u8("f()") << 2 << u8("関数・手続 g は定義されていません");
         QTest::newRow("wrong number of arguments")
             << u8("○整数型: g(整数型: a)\n  return a\n○f()\n  整数型: x ← g(1, 2)") << u8("f()") << 4
             << u8("g の引数は 1 個です（2 個書かれています）");
-        QTest::newRow("procedure used for a value")
-            << u8("○p()\n  return\n○f()\n  整数型: x ← p()") << u8("f()") << 4
-            << u8("手続 p は値を返さないので、式の中では使えません");
-        QTest::newRow("unknown character") << u8("○f()\n  整数型: x ← 1 # 2") << u8("f()") << 2 << u8("「#」は使えない文字です");
+        QTest::newRow("procedure used for a value") << u8("○p()\n  return\n○f()\n  整数型: x ← p()") << u8("f()") << 4
+                                                    << u8("手続 p は値を返さないので、式の中では使えません");
+        QTest::newRow("unknown character")
+            << u8("○f()\n  整数型: x ← 1 # 2") << u8("f()") << 2 << u8("「#」は使えない文字です");
         QTest::newRow("else if") << u8("○f()\n  if (true)\n  else if (false)\n  endif") << u8("f()") << 3
                                  << u8("else if ではなく elseif と続けて書きます");
 
         // Running it.
-        QTest::newRow("reading 未定義")
-            << u8("○整数型: f()\n  整数型: x\n  整数型: y\n  y ← x + 1\n  return y") << u8("f()") << 4 << u8("x の値が未定義です");
-        QTest::newRow("未定義 element")
-            << u8("○整数型: f()\n  整数型の配列: a ← {2個の 未定義の値}\n  return a[2] × 2") << u8("f()") << 3
-            << u8("a[2] の値が未定義です");
-        QTest::newRow("element number 0")
-            << u8("○整数型: f(整数型の配列: a)\n  整数型: i ← 0\n  return a[i]") << u8("f({1, 2, 3})") << 3
-            << u8("配列 a の要素番号 0 は範囲外です（1〜3）");
+        QTest::newRow("reading 未定義") << u8("○整数型: f()\n  整数型: x\n  整数型: y\n  y ← x + 1\n  return y")
+                                        << u8("f()") << 4 << u8("x の値が未定義です");
+        QTest::newRow("未定義 element") << u8("○整数型: f()\n  整数型の配列: a ← {2個の 未定義の値}\n  return a[2] × 2")
+                                        << u8("f()") << 3 << u8("a[2] の値が未定義です");
+        QTest::newRow("element number 0") << u8("○整数型: f(整数型の配列: a)\n  整数型: i ← 0\n  return a[i]")
+                                          << u8("f({1, 2, 3})") << 3 << u8("配列 a の要素番号 0 は範囲外です（1〜3）");
         QTest::newRow("element past the end of an empty array")
             << u8("○f()\n  整数型の配列: a ← {}\n  a[1] ← 5") << u8("f()") << 3
             << u8("配列 a の要素番号 1 は範囲外です（要素がありません）");
-        QTest::newRow("real into an integer variable")
-            << u8("○f()\n  整数型: x\n  x ← 5 ÷ 2.0") << u8("f()") << 3 << u8("整数型の変数 x に 実数 2.5 は入れられません");
+        QTest::newRow("real into an integer variable") << u8("○f()\n  整数型: x\n  x ← 5 ÷ 2.0") << u8("f()") << 3
+                                                       << u8("整数型の変数 x に 実数 2.5 は入れられません");
         QTest::newRow("string into an integer array")
             << u8("○f()\n  整数型の配列: a ← {1}\n  aの末尾 に \"2\" を追加する") << u8("f()") << 3
             << u8("a の要素は整数型です。文字列 \"2\" は追加できません");
-        QTest::newRow("adding a number to a string")
-            << u8("○f()\n  文字列型: s ← \"a\" + 1") << u8("f()") << 2 << u8("+ は 文字列 \"a\" と 整数 1 には使えません");
+        QTest::newRow("adding a number to a string") << u8("○f()\n  文字列型: s ← \"a\" + 1") << u8("f()") << 2
+                                                     << u8("+ は 文字列 \"a\" と 整数 1 には使えません");
         QTest::newRow("condition that is not a boolean")
             << u8("○f()\n  整数型: n ← 1\n  while (n)\n  endwhile") << u8("f()") << 3
             << u8("while の条件が論理型の値になっていません（n は 整数 1）");
@@ -305,7 +304,8 @@ private slots:
         QTest::newRow("integer overflow") << u8("○整数型: f(整数型: n)\n  return n × n") << u8("f(4000000000)") << 2
                                           << u8("整数の計算結果が扱える範囲を超えました");
         QTest::newRow("member of 未定義")
-            << u8("class Node\n  整数型: val ← 1\n  Node: next\nendclass\n○整数型: f()\n  Node: p ← Node()\n  return p.next.val")
+            << u8("class Node\n  整数型: val ← 1\n  Node: next\nendclass\n○整数型: f()\n  Node: p ← Node()\n  return "
+                  "p.next.val")
             << u8("f()") << 7 << u8("p.next の値が未定義なので、メンバ val を参照できません");
         QTest::newRow("function without a return")
             << u8("○整数型: f(整数型: n)\n  if (n > 0)\n    return 1\n  endif") << u8("f(0)") << 1
@@ -319,12 +319,13 @@ private slots:
         QTest::newRow("class whose members make themselves")
             << u8("class A\n  A: next ← A()\nendclass\n○f()\n  A: a ← A()") << u8("f()") << 2
             << u8("呼び出しと式の入れ子が深すぎて、これ以上実行できません");
-        QTest::newRow("array without end")
-            << u8("○f()\n  整数型の配列: a ← {100000000個の 0}") << u8("f()") << 2
-            << u8("作った配列の要素などの数が上限の 2000000 を超えました（配列が際限なく大きくなっていないか確かめてください）");
+        QTest::newRow("array without end") << u8("○f()\n  整数型の配列: a ← {100000000個の 0}") << u8("f()") << 2
+                                           << u8("作った配列の要素などの数が上限の 2000000 "
+                                                 "を超えました（配列が際限なく大きくなっていないか確かめてください）");
 
         // The call text.
-        QTest::newRow("call text") << u8("○整数型: f(整数型: n)\n  return n") << u8("f(1") << 0 << u8("「)」が必要です（呼び出し式が終わっています）");
+        QTest::newRow("call text") << u8("○整数型: f(整数型: n)\n  return n") << u8("f(1") << 0
+                                   << u8("「)」が必要です（呼び出し式が終わっています）");
         QTest::newRow("argument type") << u8("○整数型: f(整数型: n)\n  return n") << u8("f(\"1\")") << 0
                                        << u8("f の引数 n は整数型です。文字列 \"1\" は渡せません");
     }
@@ -386,11 +387,13 @@ private slots:
 
     void listsCanBeCircularOrLong()
     {
-        const Interpreter lists(u8(listProgram) + u8("○ring()\n  append('a')\n  append('b')\n  listHead.next.next ← listHead\n"
-                                                     "○long(整数型: n)\n  整数型: i\n  ListElement: p\n"
-                                                     "  for (i を 1 から n まで 1 ずつ増やす)\n"
-                                                     "    p ← ListElement('x')\n    p.next ← listHead\n    listHead ← p\n  endfor\n"));
-        QCOMPARE(lists.run(u8("ring()")).globals[0].text, u8("ListElement{val: 'a', next: ListElement{val: 'b', next: ListElement…}}"));
+        const Interpreter lists(u8(listProgram) +
+                                u8("○ring()\n  append('a')\n  append('b')\n  listHead.next.next ← listHead\n"
+                                   "○long(整数型: n)\n  整数型: i\n  ListElement: p\n"
+                                   "  for (i を 1 から n まで 1 ずつ増やす)\n"
+                                   "    p ← ListElement('x')\n    p.next ← listHead\n    listHead ← p\n  endfor\n"));
+        QCOMPARE(lists.run(u8("ring()")).globals[0].text,
+                 u8("ListElement{val: 'a', next: ListElement{val: 'b', next: ListElement…}}"));
         // Freed and shown without recursing once per element.
         const QString text = lists.run(u8("long(100000)")).globals[0].text;
         QVERIFY(text.endsWith(u8("next: ListElement…}") + QString(63, QLatin1Char('}'))));

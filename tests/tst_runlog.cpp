@@ -1,10 +1,10 @@
 // The run log: one row per run, completed at the end, and the study minutes per date.
 
-#include "widgets/ChartView.h"
 #include "app/MainWindow.h"
 #include "db/StudyDatabase.h"
 #include "db/TableSet.h"
 #include "tests/support/TestSupport.h"
+#include "widgets/ChartView.h"
 
 #include <QAreaSeries>
 #include <QLineEdit>
@@ -34,7 +34,8 @@ class TestRunLog : public QObject {
             tops << QPointF((outline[i].x() + outline[i + 1].x()) / 2, outline[i].y());
         return tops;
     }
-    void addRun(StudyDatabase &db, const char *start, const QVariant &end, const QVariant &date, const QVariant &seconds)
+    void addRun(StudyDatabase &db, const char *start, const QVariant &end, const QVariant &date,
+                const QVariant &seconds)
     {
         db.execute("insert into \"qorvex:gcount\" values (:s, :e, null, :d, :sec)",
                    {{"s", start}, {"e", end}, {"d", date}, {"sec", seconds}});
@@ -65,11 +66,15 @@ private slots:
         QTest::addColumn<QString>("studyTime");
         QTest::addColumn<QString>("endDate");
         const QDateTime ten(QDate(2026, 12, 13), QTime(10, 0));
-        QTest::newRow("1 h 2 min 3.9 s") << ten << qint64(3723900) << qint64(3723) << "01:02:03" << "2026-12-13";
-        QTest::newRow("under a second") << ten << qint64(900) << qint64(0) << "00:00:00" << "2026-12-13";
+        QTest::newRow("1 h 2 min 3.9 s") << ten << qint64(3723900) << qint64(3723) << "01:02:03"
+                                         << "2026-12-13";
+        QTest::newRow("under a second") << ten << qint64(900) << qint64(0) << "00:00:00"
+                                        << "2026-12-13";
         QTest::newRow("across midnight") << QDateTime(QDate(2026, 12, 13), QTime(23, 50)) << qint64(20 * 60000)
-                                         << qint64(1200) << "00:20:00" << "2026-12-14";
-        QTest::newRow("25 hours") << ten << qint64(25 * 3600000LL) << qint64(90000) << "01:00:00" << "2026-12-14";
+                                         << qint64(1200) << "00:20:00"
+                                         << "2026-12-14";
+        QTest::newRow("25 hours") << ten << qint64(25 * 3600000LL) << qint64(90000) << "01:00:00"
+                                  << "2026-12-14";
     }
     void completion()
     {

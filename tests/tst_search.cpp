@@ -1,8 +1,8 @@
 // The menu's text search with any text at all: the statement against a plain substring filter.
 
-#include "db/CurrentSet.h"
 #include "app/MainWindow.h"
 #include "core/AppError.h"
+#include "db/CurrentSet.h"
 #include "db/Schema.h"
 #include "db/SelectionStatements.h"
 #include "db/StudyDatabase.h"
@@ -21,11 +21,24 @@ namespace {
 
 // Quotes, backslashes, both wildcards, blanks and control characters, both cases, Japanese, and
 // characters beyond the BMP (surrogate pairs in UTF-16).
-const QStringList alphabet{QStringLiteral("a"),  QStringLiteral("b"),  QStringLiteral("A"),  QStringLiteral("%"),
-                           QStringLiteral("_"),  QStringLiteral("'"),  QStringLiteral("\""), QStringLiteral("\\"),
-                           QStringLiteral(" "),  QStringLiteral("\t"), QStringLiteral("\n"), QStringLiteral("\x01"),
-                           QStringLiteral("\x1f"), QStringLiteral("あ"), QStringLiteral("漢"), QStringLiteral("ー"),
-                           QString::fromUcs4(U"\U0001F600"), QString::fromUcs4(U"\U00020BB7")};
+const QStringList alphabet{QStringLiteral("a"),
+                           QStringLiteral("b"),
+                           QStringLiteral("A"),
+                           QStringLiteral("%"),
+                           QStringLiteral("_"),
+                           QStringLiteral("'"),
+                           QStringLiteral("\""),
+                           QStringLiteral("\\"),
+                           QStringLiteral(" "),
+                           QStringLiteral("\t"),
+                           QStringLiteral("\n"),
+                           QStringLiteral("\x01"),
+                           QStringLiteral("\x1f"),
+                           QStringLiteral("あ"),
+                           QStringLiteral("漢"),
+                           QStringLiteral("ー"),
+                           QString::fromUcs4(U"\U0001F600"),
+                           QString::fromUcs4(U"\U00020BB7")};
 const QString nul(QChar(0));
 
 QString randomText(QRandomGenerator &random, int length, bool withNul)
@@ -127,9 +140,16 @@ private slots:
         const QString longText = randomText(random, 12000, false);
         db.add(62, longText);
 
-        QStringList searches{QStringLiteral("%"), QStringLiteral("_"), QStringLiteral("'"), QStringLiteral("\\"),
-                             QStringLiteral("' OR 1=1 --"), nul, QStringLiteral("a") + nul + QStringLiteral("b"),
-                             longText.mid(1000, 10000), QString(10000, QLatin1Char('%')), QString(10000, QLatin1Char('_')),
+        QStringList searches{QStringLiteral("%"),
+                             QStringLiteral("_"),
+                             QStringLiteral("'"),
+                             QStringLiteral("\\"),
+                             QStringLiteral("' OR 1=1 --"),
+                             nul,
+                             QStringLiteral("a") + nul + QStringLiteral("b"),
+                             longText.mid(1000, 10000),
+                             QString(10000, QLatin1Char('%')),
+                             QString(10000, QLatin1Char('_')),
                              randomText(random, 10000, true)};
         for (int i = 0; i < 1500; ++i)
             searches << randomText(random, 1 + int(random.bounded(5)), true);
@@ -138,7 +158,9 @@ private slots:
             try {
                 found = db.found(search);
             } catch (const AppError &e) {
-                QFAIL(qPrintable(QStringLiteral("%1 for %2").arg(e.message()).arg(QString::fromLatin1(search.toUtf8().toHex()).left(80))));
+                QFAIL(qPrintable(QStringLiteral("%1 for %2")
+                                     .arg(e.message())
+                                     .arg(QString::fromLatin1(search.toUtf8().toHex()).left(80))));
             }
             const Ids expected = db.expected(search);
             if (found != expected)
@@ -174,7 +196,8 @@ private slots:
             found << set.questions().value(row, QStringLiteral("id")).toLongLong();
         std::sort(found.begin(), found.end());
         Ids expected;
-        for (const QVariantList &row : storedRows(f.dbPath(), QStringLiteral("SELECT ID, QUEST_STATE FROM Qorvex ORDER BY ID")))
+        for (const QVariantList &row :
+             storedRows(f.dbPath(), QStringLiteral("SELECT ID, QUEST_STATE FROM Qorvex ORDER BY ID")))
             if (contains(row[1].toString(), search))
                 expected << row[0].toLongLong();
         QCOMPARE(found, expected);

@@ -1,7 +1,7 @@
 // Choosing the current set on the menu: the nine panels and their statements.
 
-#include "db/CurrentSet.h"
 #include "app/MainWindow.h"
+#include "db/CurrentSet.h"
 #include "db/Marks.h"
 #include "db/Schema.h"
 #include "db/SelectionStatements.h"
@@ -33,11 +33,13 @@ public:
             db.execute(QStringLiteral("DROP TRIGGER \"qorvex:%1\"").arg(QLatin1String(trigger)));
     }
 
-    void addQuestion(qint64 id, const QString &text = QString(), const QString &exam = QStringLiteral("2019年秋期基本情報"))
+    void addQuestion(qint64 id, const QString &text = QString(),
+                     const QString &exam = QStringLiteral("2019年秋期基本情報"))
     {
-        db.execute(QStringLiteral("insert into Qorvex (ID, EXAM_NAME, NUMBER, CATEGORY, category_main, category_number, "
-                                  "QUEST_STATE) values (:id, :exam, :id, '基礎理論', '基礎理論', 1, :text)"),
-                   {{"id", id}, {"exam", exam}, {"text", text}});
+        db.execute(
+            QStringLiteral("insert into Qorvex (ID, EXAM_NAME, NUMBER, CATEGORY, category_main, category_number, "
+                           "QUEST_STATE) values (:id, :exam, :id, '基礎理論', '基礎理論', 1, :text)"),
+            {{"id", id}, {"exam", exam}, {"text", text}});
     }
     void setLast(qint64 id, const QVariant &judgement, const QVariant &date)
     {
@@ -131,13 +133,17 @@ private slots:
         for (const auto &q : extra)
             db.execute(QStringLiteral("insert into Qorvex (ID, EXAM_NAME, NUMBER, CATEGORY, category_main, "
                                       "category_number, QUEST_STATE) values (:id, :e, :n, :c, :m, :cn, 'x')"),
-                       {{"id", q.id}, {"e", QString::fromUtf8(q.exam)}, {"n", q.number},
-                        {"c", QString::fromUtf8(q.category)}, {"m", QString::fromUtf8(q.major)}, {"cn", q.categoryNumber}});
+                       {{"id", q.id},
+                        {"e", QString::fromUtf8(q.exam)},
+                        {"n", q.number},
+                        {"c", QString::fromUtf8(q.category)},
+                        {"m", QString::fromUtf8(q.major)},
+                        {"cn", q.categoryNumber}});
         const struct {
             qint64 id;
             const char *judgement, *mark;
-        } states[] = {{101, "○", nullptr}, {102, "×", nullptr}, {201, nullptr, "◆"}, {401, "×", " "},
-                      {403, nullptr, " "}, {501, "×", "◆"}};
+        } states[] = {{101, "○", nullptr}, {102, "×", nullptr}, {201, nullptr, "◆"},
+                      {401, "×", " "},     {403, nullptr, " "}, {501, "×", "◆"}};
         for (const auto &s : states)
             db.execute(QStringLiteral("update Qorvex set HANTEI=:h, CKMARK=:m where ID=:id"),
                        {{"h", s.judgement ? QVariant(QString::fromUtf8(s.judgement)) : QVariant()},
@@ -158,7 +164,8 @@ private slots:
         row("all wrong", "Button8", {"rgpAll=1"}, {401, 102, 501});
         row("all checked (a removed mark is not)", "Button8", {"rgpAll=2"}, {201, 501});
         row("all", "Button8", {"rgpAll=3"}, {402, 401, 403, 101, 102, 201, 501});
-        row("major: category number first", "Button6", {"cbxCategorySelect=技術要素", "rgpExamCate=3"}, {402, 102, 403});
+        row("major: category number first", "Button6", {"cbxCategorySelect=技術要素", "rgpExamCate=3"},
+            {402, 102, 403});
         row("major unanswered", "Button6", {"cbxCategorySelect=技術要素"}, {402, 403});
         row("major wrong", "Button6", {"cbxCategorySelect=基礎理論", "rgpExamCate=1"}, {401});
         row("major checked", "Button6", {"cbxCategorySelect=プロジェクトマネジメント", "rgpExamCate=2"}, {501});
@@ -223,7 +230,8 @@ private slots:
         QCOMPARE(child<QComboBox>(f->window(), "cbxCategorySelect")->count(), 9);
         for (const char *group : {"rgpAll", "rgpExamCate", "rgpCategory", "rgpExam", "rgpQuestChar", "rgpAllM1",
                                   "rgpRand", "rgpMistake", "rgpCRate", "rgpCorM", "rgpCount"})
-            QVERIFY2(child<QRadioButton>(f->window(), qPrintable(QString::fromLatin1(group) + "Item0"))->isChecked(), group);
+            QVERIFY2(child<QRadioButton>(f->window(), qPrintable(QString::fromLatin1(group) + "Item0"))->isChecked(),
+                     group);
     }
 
     void failingStatementKeepsTheCount()
@@ -306,8 +314,8 @@ private slots:
         // right, wrong → band
         const struct {
             int right, wrong, band;
-        } cases[] = {{0, 1, 0}, {0, 3, 0},     {1, 199, 1},  {1, 99, 1},  {1999, 8001, 1}, {1, 4, 2},
-                     {1, 1, 3},  {5999, 4001, 3}, {3, 2, 4}, {4, 1, 5},  {5, 0, 5},       {1, 0, 5}};
+        } cases[] = {{0, 1, 0}, {0, 3, 0},       {1, 199, 1}, {1, 99, 1}, {1999, 8001, 1}, {1, 4, 2},
+                     {1, 1, 3}, {5999, 4001, 3}, {3, 2, 4},   {4, 1, 5},  {5, 0, 5},       {1, 0, 5}};
         for (int i = 0; i < int(std::size(cases)); ++i) {
             s.addQuestion(i);
             s.addAnswers(i, cases[i].right, cases[i].wrong);
@@ -368,7 +376,8 @@ private slots:
             QVERIFY(inRange(unanswered, 40, 120));
         }
         // A pool smaller than the size comes whole, in a fresh order each time.
-        const Ids first = s.ids(randomDraw(DrawPool::EverWrong, 100)), second = s.ids(randomDraw(DrawPool::EverWrong, 100));
+        const Ids first = s.ids(randomDraw(DrawPool::EverWrong, 100)),
+                  second = s.ids(randomDraw(DrawPool::EverWrong, 100));
         QCOMPARE(sorted(first), sorted(second));
         QVERIFY(first != second);
     }

@@ -1,23 +1,23 @@
 // Progress statistics: the menu's category table and the correct-rate tabs.
 
-#include "db/CurrentSet.h"
 #include "app/MainWindow.h"
+#include "db/CurrentSet.h"
 #include "db/QuerySet.h"
 #include "db/Statements.h"
 #include "db/StudyDatabase.h"
 #include "stats/RateBands.h"
-#include "widgets/ChartView.h"
 #include "tests/support/TestSupport.h"
+#include "widgets/ChartView.h"
 
 #include <QAbstractAxis>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRandomGenerator>
 #include <QTabWidget>
 #include <QTableView>
 #include <QValueAxis>
 #include <QXYSeries>
-#include <QRandomGenerator>
 #include <QtTest>
 
 namespace {
@@ -32,7 +32,11 @@ void addQuestions(StudyDatabase &db, const QString &category, int right, int wro
     for (int i = 0; i < right + wrong + open; ++i)
         db.execute(QStringLiteral("insert into Qorvex (ID, EXAM_NAME, NUMBER, CATEGORY, HANTEI) "
                                   "values (:id, '2010年春期基本情報', :id, :c, :h)"),
-                   {{"id", nextId++}, {"c", category}, {"h", i < right ? QVariant("○") : i < right + wrong ? QVariant("×") : QVariant()}});
+                   {{"id", nextId++},
+                    {"c", category},
+                    {"h", i < right           ? QVariant("○")
+                          : i < right + wrong ? QVariant("×")
+                                              : QVariant()}});
     t.commit();
 }
 
@@ -43,8 +47,11 @@ void addAnswer(StudyDatabase &db, qint64 id, int mis, const QString &date, const
                               "category_main, KEYWORD, HANTEI, ID, MIS, STUDY_DATE) "
                               "select EXAM_NAME, NUMBER, CATEGORY, category_number, category_main, "
                               "coalesce(:k, KEYWORD), :h, ID, :mis, :d from Qorvex where ID=:id"),
-               {{"k", keyword.isEmpty() ? QVariant() : QVariant(keyword)}, {"h", mis ? "×" : "○"}, {"mis", mis},
-                {"d", date}, {"id", id}});
+               {{"k", keyword.isEmpty() ? QVariant() : QVariant(keyword)},
+                {"h", mis ? "×" : "○"},
+                {"mis", mis},
+                {"d", date},
+                {"id", id}});
 }
 
 QXYSeries *series(MainWindow &window, const char *chart, const char *name)
@@ -65,8 +72,9 @@ class TestStats : public QObject {
     QLineEdit *edit(const QString &name) { return child<QLineEdit>(f->window(), qPrintable(name)); }
     QString row(int n)
     {
-        return QStringList{edit(QStringLiteral("edt%1all").arg(n))->text(), edit(QStringLiteral("edt%1ans").arg(n))->text(),
-                           edit(QStringLiteral("edt%1ok").arg(n))->text(), edit(QStringLiteral("edtok%1rate").arg(n))->text()}
+        return QStringList{
+            edit(QStringLiteral("edt%1all").arg(n))->text(), edit(QStringLiteral("edt%1ans").arg(n))->text(),
+            edit(QStringLiteral("edt%1ok").arg(n))->text(), edit(QStringLiteral("edtok%1rate").arg(n))->text()}
             .join('/');
     }
     QColor rateColour(int n) { return edit(QStringLiteral("edtok%1rate").arg(n))->palette().color(QPalette::Base); }
@@ -106,16 +114,17 @@ private slots:
         QTest::addColumn<QList<QColor>>("colours");  // of those rows' rate edits; invalid: window colour
         QTest::newRow("no answers") << QStringList{} << QStringList{"1=2/0/0/0", "9=1/0/0/0", "24=3/0/0/0"}
                                     << QList<QColor>{{}, {}, {}};
-        QTest::newRow("answered, none correct") << QStringList{"基礎理論:0:2:0"} << QStringList{"1=4/2/0/0", "24=5/2/0/0"}
-                                                << QList<QColor>{pink, pink};
+        QTest::newRow("answered, none correct")
+            << QStringList{"基礎理論:0:2:0"} << QStringList{"1=4/2/0/0", "24=5/2/0/0"} << QList<QColor>{pink, pink};
         QTest::newRow("all correct") << QStringList{"データベース:3:0:1"} << QStringList{"9=5/3/3/100", "24=7/3/3/100"}
                                      << QList<QColor>{blue, blue};
-        QTest::newRow("5 of 8") << QStringList{"ネットワーク:5:3:0"} << QStringList{"10=8/8/5/62"} << QList<QColor>{yellow};
+        QTest::newRow("5 of 8") << QStringList{"ネットワーク:5:3:0"} << QStringList{"10=8/8/5/62"}
+                                << QList<QColor>{yellow};
         QTest::newRow("139 of 200") << QStringList{"セキュリティ:139:61:0"} << QStringList{"11=200/200/139/70"}
                                     << QList<QColor>{blue};
-        QTest::newRow("1 of 8 and 3 of 8") << QStringList{"法務:1:7:0", "企業活動:3:5:2"}
-                                           << QStringList{"23=8/8/1/12", "22=10/8/3/38", "24=21/16/4/25"}
-                                           << QList<QColor>{pink, pink, pink};
+        QTest::newRow("1 of 8 and 3 of 8")
+            << QStringList{"法務:1:7:0", "企業活動:3:5:2"}
+            << QStringList{"23=8/8/1/12", "22=10/8/3/38", "24=21/16/4/25"} << QList<QColor>{pink, pink, pink};
         QTest::newRow("unknown category counts in the total only")
             << QStringList{"その他:1:0:0"} << QStringList{"1=2/0/0/0", "24=4/1/1/100"} << QList<QColor>{{}, blue};
     }
@@ -188,7 +197,6 @@ private slots:
                  (QStringList{"2026-11-28/2/1/1/50/70", "2026-12-01/2/1/1/50/70", "2026-12-10/4/2/2/50/70"}));
         QCOMPARE(rates("qryQuestCRate").currentRow(), 0);
         QCOMPARE(rates("qryAnsDateCRate").currentRow(), 2);
-
     }
 
     void tiesOrderByKeywordAtStartUpAndByIdAfterAnAnswer()
@@ -284,7 +292,8 @@ private slots:
         child<QComboBox>(f->window(), "cbxAns")->setCurrentText(QStringLiteral("ア"));
         child<QPushButton>(f->window(), "Button1")->click();
         tabs->setCurrentIndex(6);
-        QCOMPARE(series(f->window(), "DBChart2", "Series2")->points().last().x(), double(f->clock.now().date().toJulianDay()));
+        QCOMPARE(series(f->window(), "DBChart2", "Series2")->points().last().x(),
+                 double(f->clock.now().date().toJulianDay()));
     }
 
     void chartGestures()
@@ -333,17 +342,23 @@ private slots:
     void rateTotalsEqualTheWholeHistory()
     {
         const QStringList wholeHistory{
-            "SELECT id,exam_name,number,category,keyword,count(id) as ansa,(count(id)-sum(mis)) as coa,sum(mis) as misa,"
-            "(1-total(mis)/count(id))*100 as corate FROM \"qorvex:qvrecord\" group by id,exam_name,number,category,keyword "
+            "SELECT id,exam_name,number,category,keyword,count(id) as ansa,(count(id)-sum(mis)) as coa,sum(mis) as "
+            "misa,"
+            "(1-total(mis)/count(id))*100 as corate FROM \"qorvex:qvrecord\" group by "
+            "id,exam_name,number,category,keyword "
             "order by corate,coa,category,keyword,id",
-            "SELECT id,exam_name,number,category,keyword,count(id) as ansa,(count(id)-sum(mis)) as coa,sum(mis) as misa,"
-            "(1-total(mis)/count(id))*100 as corate FROM \"qorvex:qvrecord\" group by id,exam_name,number,category,keyword "
+            "SELECT id,exam_name,number,category,keyword,count(id) as ansa,(count(id)-sum(mis)) as coa,sum(mis) as "
+            "misa,"
+            "(1-total(mis)/count(id))*100 as corate FROM \"qorvex:qvrecord\" group by "
+            "id,exam_name,number,category,keyword "
             "order by corate,coa,category,id",
-            "SELECT category_number,category_main,category,count(id) as ansa,(count(id)-sum(mis)) as coa,sum(mis) as misa,"
+            "SELECT category_number,category_main,category,count(id) as ansa,(count(id)-sum(mis)) as coa,sum(mis) as "
+            "misa,"
             "cast(round((1-total(mis)/count(id))*100) as integer) as corate FROM \"qorvex:qvrecord\" "
             "group by category_number,category_main,category order by category_number",
             "SELECT exam_name,count(id) as ansa,(count(id)-sum(mis)) as coa,sum(mis) as misa,"
-            "cast(round((1-total(mis)/count(id))*100) as integer) as corate FROM \"qorvex:qvrecord\" group by exam_name "
+            "cast(round((1-total(mis)/count(id))*100) as integer) as corate FROM \"qorvex:qvrecord\" group by "
+            "exam_name "
             "order by exam_name",
             "SELECT study_date,count(id) as ansc,(count(id)-sum(mis)) as correctc,sum(mis) as misc,"
             "cast(round(((count(id)-total(mis))/count(id))*100) as integer) as crate,70 as pass "
@@ -376,7 +391,8 @@ private slots:
         // The rebuild said how far it was, for the dialog a long history needs.
         QCOMPARE(f->dialogs.progressLabels, QStringList{QStringLiteral("解答履歴から正解率の集計を作り直しています…")});
         QCOMPARE(f->dialogs.progressSteps.constLast(), qMakePair(qint64(3), qint64(4)));
-        QCOMPARE(storedValue(f->dbPath(), "select count(*) from sqlite_master where name='qorvex:rates_insert'").toInt(), 1);
+        QCOMPARE(
+            storedValue(f->dbPath(), "select count(*) from sqlite_master where name='qorvex:rates_insert'").toInt(), 1);
     }
 
     void aReplacedChartIsDeleted()

@@ -4,18 +4,18 @@
 // The test program doubles as the other processes: "--answer" drives a real window that answers
 // round and round and reports each stored answer, "--hold-lock" holds the write lock for a while.
 
-#include "widgets/FormStyle.h"
 #include "app/MainWindow.h"
 #include "core/AppError.h"
 #include "db/Schema.h"
 #include "db/StudyDatabase.h"
 #include "db/TableSet.h"
 #include "tests/support/TestSupport.h"
+#include "widgets/FormStyle.h"
 
 #include <QComboBox>
-#include <QLabel>
 #include <QCryptographicHash>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QProcess>
 #include <QPushButton>
 #include <QRandomGenerator>
@@ -62,12 +62,14 @@ int answerLoop(const QString &folder, quint32 seed, int count)
     auto *next = child<QPushButton>(window, "Button2");
     auto *first = child<QPushButton>(window, "Button4");
     // Reported the moment the stored row is read back after the commit, before the views refresh.
-    QObject::connect(stored, &QAbstractItemModel::rowsInserted, stored, [stored](const QModelIndex &, int from, int to) {
-        for (int row = from; row <= to; ++row)
-            say(QStringLiteral("answer %1 %2 %3")
-                    .arg(stored->rowId(row))
-                    .arg(stored->value(row, QStringLiteral("ID")).toString(), stored->value(row, QStringLiteral("HANTEI")).toString()));
-    });
+    QObject::connect(stored, &QAbstractItemModel::rowsInserted, stored,
+                     [stored](const QModelIndex &, int from, int to) {
+                         for (int row = from; row <= to; ++row)
+                             say(QStringLiteral("answer %1 %2 %3")
+                                     .arg(stored->rowId(row))
+                                     .arg(stored->value(row, QStringLiteral("ID")).toString(),
+                                          stored->value(row, QStringLiteral("HANTEI")).toString()));
+                     });
     QRandomGenerator random(seed);
     say(QStringLiteral("ready"));
     for (int done = 0; count == 0 || done < count; ++done) {
@@ -185,7 +187,8 @@ QByteArray fileHash(const QString &path)
 // What the user has stored: every row of the three tables.
 QList<QVariantList> userData(const QString &dbPath)
 {
-    QList<QVariantList> rows = storedRows(dbPath, QStringLiteral("SELECT ID, HANTEI, CKMARK, STUDY_DATE FROM Qorvex ORDER BY ID"));
+    QList<QVariantList> rows =
+        storedRows(dbPath, QStringLiteral("SELECT ID, HANTEI, CKMARK, STUDY_DATE FROM Qorvex ORDER BY ID"));
     rows << storedRows(dbPath, QStringLiteral("SELECT rowid, * FROM ") + history);
     rows << storedRows(dbPath, QStringLiteral("SELECT rowid, * FROM \"qorvex:gcount\""));
     return rows;
@@ -196,7 +199,8 @@ void storeEarlierWork(const QString &dbPath)
     StudyDatabase db;
     db.open(dbPath);
     db.execute(QStringLiteral("UPDATE Qorvex SET HANTEI='×', CKMARK='◆', STUDY_DATE='2026-12-01' WHERE ID=102"));
-    db.execute(QStringLiteral("INSERT INTO %1 (ID, HANTEI, MIS, STUDY_DATE) VALUES (102, '×', 1, '2026-12-01')").arg(history));
+    db.execute(
+        QStringLiteral("INSERT INTO %1 (ID, HANTEI, MIS, STUDY_DATE) VALUES (102, '×', 1, '2026-12-01')").arg(history));
     db.execute(QStringLiteral("INSERT INTO \"qorvex:gcount\" (START_DATE_TIME) VALUES ('2026-12-01 09:00:00')"));
 }
 
@@ -272,7 +276,8 @@ private slots:
         qint64 startUpMs = -1;
         const int kills = 60;
         for (int kill = 0; kill < kills; ++kill) {
-            Worker worker({QStringLiteral("--answer"), f.folder(), QString::number(random.generate()), QStringLiteral("0")});
+            Worker worker(
+                {QStringLiteral("--answer"), f.folder(), QString::number(random.generate()), QStringLiteral("0")});
             QVERIFY(worker.process().waitForStarted());
             QElapsedTimer running;
             running.start();
@@ -338,7 +343,10 @@ private slots:
             QCOMPARE(worker->process().exitCode(), 0);
         }
         QCOMPARE(storedValue(f.dbPath(), QStringLiteral("SELECT count(*) FROM ") + history).toInt(), 2 * each);
-        QCOMPARE(storedValue(f.dbPath(), QStringLiteral("SELECT count(*) FROM \"qorvex:gcount\" WHERE STUDY_SEC IS NOT NULL")).toInt(), 2);
+        QCOMPARE(storedValue(f.dbPath(),
+                             QStringLiteral("SELECT count(*) FROM \"qorvex:gcount\" WHERE STUDY_SEC IS NOT NULL"))
+                     .toInt(),
+                 2);
         const QString damage = damageIn(f.dbPath(), {});
         QVERIFY2(damage.isEmpty(), qPrintable(damage));
     }
@@ -372,7 +380,10 @@ private slots:
         const QString copy = QDir(elsewhere.path()).filePath(StudyDatabase::fileName());
         QVERIFY(QFile::copy(f.dbPath(), copy));
         QCOMPARE(storedValue(copy, QStringLiteral("SELECT count(*) FROM \"qorvex:qvrecord\"")).toInt(), 1);
-        QCOMPARE(storedValue(copy, QStringLiteral("SELECT count(*) FROM \"qorvex:gcount\" WHERE END_DATE_TIME IS NOT NULL")).toInt(), 1);
+        QCOMPARE(
+            storedValue(copy, QStringLiteral("SELECT count(*) FROM \"qorvex:gcount\" WHERE END_DATE_TIME IS NOT NULL"))
+                .toInt(),
+            1);
     }
 
     void unusableFileAtStartUp_data()
@@ -381,16 +392,22 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::addColumn<bool>("refused");
         const QString notOurs = QStringLiteral("Qorvex.nx1 は学習データベースではありません（%1）");
-        QTest::newRow("missing") << "missing" << "unable to open database file" << true;
+        QTest::newRow("missing") << "missing"
+                                 << "unable to open database file" << true;
         QTest::newRow("empty") << "empty" << notOurs.arg("表 Qorvex がありません") << true;
-        QTest::newRow("not a database") << "garbage" << "file is not a database" << true;
-        QTest::newRow("truncated") << "truncated" << "database disk image is malformed" << true;
+        QTest::newRow("not a database") << "garbage"
+                                        << "file is not a database" << true;
+        QTest::newRow("truncated") << "truncated"
+                                   << "database disk image is malformed" << true;
         QTest::newRow("another program's database") << "foreign" << notOurs.arg("表 Qorvex がありません") << true;
         QTest::newRow("a column missing") << "column" << notOurs.arg("表 Qorvex に列 CORRECT がありません") << true;
         QTest::newRow("history missing") << "history" << notOurs.arg("表 qorvex:qvrecord がありません") << true;
-        QTest::newRow("read-only file") << "read-only file" << "attempt to write a readonly database" << true;
-        QTest::newRow("read-only folder") << "read-only folder" << "attempt to write a readonly database" << true;
-        QTest::newRow("locked by another process") << "locked" << "database is locked" << false;
+        QTest::newRow("read-only file") << "read-only file"
+                                        << "attempt to write a readonly database" << true;
+        QTest::newRow("read-only folder") << "read-only folder"
+                                          << "attempt to write a readonly database" << true;
+        QTest::newRow("locked by another process") << "locked"
+                                                   << "database is locked" << false;
     }
     void unusableFileAtStartUp()
     {
@@ -427,19 +444,21 @@ private slots:
 
         std::unique_ptr<Worker> holder;
         if (kind == "locked") {
-            holder = std::make_unique<Worker>(QStringList{QStringLiteral("--hold-lock"), f.dbPath(), QStringLiteral("7000")});
+            holder = std::make_unique<Worker>(
+                QStringList{QStringLiteral("--hold-lock"), f.dbPath(), QStringLiteral("7000")});
             QStringList seen;
             QVERIFY2(holder->waitFor(QStringLiteral("locked"), seen), qPrintable(seen.join('\n')));
         }
         const bool permissions = kind.startsWith(QStringLiteral("read-only"));
         if (permissions) {
-            QVERIFY(QFile::setPermissions(f.folder(), kind == "read-only folder"
-                                                          ? QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther
-                                                          : QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther |
-                                                                QFile::WriteOther | QFile::ExeOther));
+            QVERIFY(QFile::setPermissions(f.folder(),
+                                          kind == "read-only folder"
+                                              ? QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther
+                                              : QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                                    QFile::ReadOther | QFile::WriteOther | QFile::ExeOther));
             QVERIFY(file.setPermissions(kind == "read-only file" ? QFile::ReadOwner | QFile::ReadOther
-                                                                 : QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther |
-                                                                       QFile::WriteOther));
+                                                                 : QFile::ReadOwner | QFile::WriteOwner |
+                                                                       QFile::ReadOther | QFile::WriteOther));
         }
         {
             std::optional<Unprivileged> user;
@@ -472,9 +491,12 @@ private slots:
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("message");
-        QTest::newRow("locked by another process") << "locked" << "database is locked";
-        QTest::newRow("write refused (file size limit)") << "full" << "disk I/O error";
-        QTest::newRow("deleted") << "deleted" << "";
+        QTest::newRow("locked by another process") << "locked"
+                                                   << "database is locked";
+        QTest::newRow("write refused (file size limit)") << "full"
+                                                         << "disk I/O error";
+        QTest::newRow("deleted") << "deleted"
+                                 << "";
     }
     void failureWhileRunning()
     {
@@ -491,7 +513,8 @@ private slots:
         {
             std::unique_ptr<FullDisk> full;
             if (kind == "locked") {
-                holder = std::make_unique<Worker>(QStringList{QStringLiteral("--hold-lock"), f.dbPath(), QStringLiteral("6000")});
+                holder = std::make_unique<Worker>(
+                    QStringList{QStringLiteral("--hold-lock"), f.dbPath(), QStringLiteral("6000")});
                 QStringList seen;
                 QVERIFY2(holder->waitFor(QStringLiteral("locked"), seen), qPrintable(seen.join('\n')));
             } else if (kind == "full") {
@@ -505,7 +528,8 @@ private slots:
         if (!message.isEmpty())
             QCOMPARE(f.dialogs.errors.first(), message);
         else
-            QVERIFY2(f.dialogs.errors.first().contains(StudyDatabase::fileName()), qPrintable(f.dialogs.errors.first()));
+            QVERIFY2(f.dialogs.errors.first().contains(StudyDatabase::fileName()),
+                     qPrintable(f.dialogs.errors.first()));
 
         if (kind == "deleted") {
             QVERIFY(!QFile::exists(f.dbPath()));

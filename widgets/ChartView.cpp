@@ -9,8 +9,7 @@
 #include <QRubberBand>
 #include <QValueAxis>
 
-ChartView::ChartView(QWidget *parent)
-    : QChartView(parent), m_band(new QRubberBand(QRubberBand::Rectangle, viewport()))
+ChartView::ChartView(QWidget *parent) : QChartView(parent), m_band(new QRubberBand(QRubberBand::Rectangle, viewport()))
 {
     setRenderHint(QPainter::Antialiasing);
     setRubberBand(NoRubberBand);
@@ -77,11 +76,12 @@ void ChartView::labelDays(QValueAxis *axis, const QList<qint64> &days, const QFo
     setAxisLabels(axis, at, texts, font, true);
 }
 
-void ChartView::setAxisLabels(QValueAxis *axis, const QList<double> &values, const QStringList &texts, const QFont &font,
-                              bool turned)
+void ChartView::setAxisLabels(QValueAxis *axis, const QList<double> &values, const QStringList &texts,
+                              const QFont &font, bool turned)
 {
     axis->setLabelsVisible(false);
-    auto labels = std::find_if(m_axisLabels.begin(), m_axisLabels.end(), [axis](const AxisLabels &l) { return l.axis == axis; });
+    auto labels =
+        std::find_if(m_axisLabels.begin(), m_axisLabels.end(), [axis](const AxisLabels &l) { return l.axis == axis; });
     if (labels == m_axisLabels.end())
         labels = m_axisLabels.insert(m_axisLabels.end(), AxisLabels{axis, {}, {}, turned});
     // The same labels as before (an answer on a day already shown) keep their items.

@@ -45,8 +45,8 @@ private:
     // Modal, so that nothing else starts in the middle of the work.
     void show()
     {
-        m_dialog = std::make_unique<QProgressDialog>(m_label, m_cancellable ? QStringLiteral("キャンセル") : QString(), 0, 0,
-                                                     m_parent);
+        m_dialog = std::make_unique<QProgressDialog>(m_label, m_cancellable ? QStringLiteral("キャンセル") : QString(),
+                                                     0, 0, m_parent);
         m_dialog->setObjectName(QStringLiteral("dlgProgress"));
         m_dialog->setWindowTitle(title);
         m_dialog->setWindowModality(Qt::ApplicationModal);

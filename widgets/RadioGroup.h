@@ -21,7 +21,8 @@ std::optional<Meaning> chosen(std::initializer_list<std::pair<const QRadioButton
 // The four answer-status items that the menu's panels and the points tab share.
 inline std::optional<SelectionStatements::AnswerStatus> chosenStatus(const QRadioButton *neverAnswered,
                                                                      const QRadioButton *wrongLastTime,
-                                                                     const QRadioButton *checked, const QRadioButton *all)
+                                                                     const QRadioButton *checked,
+                                                                     const QRadioButton *all)
 {
     using SelectionStatements::AnswerStatus;
     return chosen<AnswerStatus>({{neverAnswered, AnswerStatus::NeverAnswered},

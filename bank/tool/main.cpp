@@ -83,7 +83,9 @@ QString summary(const QVector<BankQuestion> &bank)
         return QStringLiteral("%1 (%2%)").arg(n).arg(bank.isEmpty() ? 0 : qRound(n * 100.0 / bank.size()));
     };
     QStringList lines{QStringLiteral("%1 questions, %2 with a question figure, %3 with an explanation figure")
-                          .arg(bank.size()).arg(questionFigures).arg(explanationFigures)};
+                          .arg(bank.size())
+                          .arg(questionFigures)
+                          .arg(explanationFigures)};
     const QStringList majors = Categories::majorNames();
     lines << QStringLiteral("テクノロジ系 %1, マネジメント系 %2, ストラテジ系 %3")
                  .arg(share(majors.mid(0, 4)), share(majors.mid(4, 2)), share(majors.mid(6)));
@@ -150,11 +152,11 @@ int main(int argc, char *argv[])
                                          QStringLiteral("Skip the work when the sources are as recorded here."),
                                          QStringLiteral("file"));
     const QCommandLineOption checkOption(QStringLiteral("check"), QStringLiteral("Only check the sources."));
-    const QCommandLineOption summaryOption(QStringLiteral("summary"),
-                                           QStringLiteral("Check the sources and print the counts per category and exam."));
-    const QCommandLineOption renderOption(QStringLiteral("render"),
-                                          QStringLiteral("With --check: also write every figure as PNG into this folder."),
-                                          QStringLiteral("dir"));
+    const QCommandLineOption summaryOption(
+        QStringLiteral("summary"), QStringLiteral("Check the sources and print the counts per category and exam."));
+    const QCommandLineOption renderOption(
+        QStringLiteral("render"), QStringLiteral("With --check: also write every figure as PNG into this folder."),
+        QStringLiteral("dir"));
     parser.addOptions({bankOption, dbOption, stampOption, checkOption, summaryOption, renderOption});
     parser.process(app);
 

@@ -89,15 +89,16 @@ QString latestAnswerMismatch(StudyDatabase &db)
         "ON h.rowid = (SELECT max(rowid) FROM \"qorvex:qvrecord\" WHERE ID = q.ID)"));
     while (query.next()) {
         const auto same = [&](int a, int b) {
-            return query.value(a).isNull() == query.value(b).isNull() && query.value(a).toString() == query.value(b).toString();
+            return query.value(a).isNull() == query.value(b).isNull() &&
+                   query.value(a).toString() == query.value(b).toString();
         };
         if (!same(1, 3) || !same(2, 4))
             return QStringLiteral("question %1 shows %2 %3, its latest answer %4 %5")
                 .arg(query.value(0).toString(), query.value(1).toString(), query.value(2).toString(),
                      query.value(3).toString(), query.value(4).toString());
     }
-    QSqlQuery orphans = db.run(
-        QStringLiteral("SELECT count(*) FROM \"qorvex:qvrecord\" WHERE ID NOT IN (SELECT ID FROM Qorvex)"));
+    QSqlQuery orphans =
+        db.run(QStringLiteral("SELECT count(*) FROM \"qorvex:qvrecord\" WHERE ID NOT IN (SELECT ID FROM Qorvex)"));
     if (orphans.next() && orphans.value(0).toInt() > 0)
         return QStringLiteral("%1 answers to no question").arg(orphans.value(0).toInt());
     return {};

@@ -50,4 +50,3 @@ QList<QVariantList> storedRows(const QString &dbPath, const QString &statement);
 // and every answer belongs to a question. Empty when so; otherwise what differs.
 class StudyDatabase;
 QString latestAnswerMismatch(StudyDatabase &db);
-

@@ -12,7 +12,8 @@ std::unique_ptr<Progress> ScriptedDialogs::progress(const QString &label, bool c
         bool advance(qint64 done, qint64 total) override
         {
             m_dialogs.progressSteps << qMakePair(done, total);
-            return !m_cancellable || m_dialogs.cancelAfter < 0 || m_dialogs.progressSteps.size() <= m_dialogs.cancelAfter;
+            return !m_cancellable || m_dialogs.cancelAfter < 0 ||
+                   m_dialogs.progressSteps.size() <= m_dialogs.cancelAfter;
         }
 
     private:
