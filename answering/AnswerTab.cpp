@@ -1,5 +1,6 @@
 #include "answering/AnswerTab.h"
 
+#include "answering/AnswerKeys.h"
 #include "db/AnswerRecorder.h"
 #include "db/Columns.h"
 #include "db/CurrentSet.h"
@@ -58,6 +59,8 @@ AnswerTab::AnswerTab(CurrentSet &set, AnswerRecorder &recorder, Dialogs &dialogs
     }
     ResetAnswerPanel();
     followCurrentQuestion();
+    new AnswerKeys(this, {ui->cbxAns, ui->Button1, ui->Button2, ui->Button3, ui->Button4, ui->Button5, ui->Button11,
+                          ui->Button12, ui->dbeCheck});
 
     connectHandler(ui->Button1, &QPushButton::clicked, this, &AnswerTab::Button1Click, m_dialogs);
     connectHandler(ui->Button2, &QPushButton::clicked, this, &AnswerTab::Button2Click, m_dialogs);
@@ -122,6 +125,9 @@ void AnswerTab::Button1Click()
                              ui->dbeKeyword->text(), choice, ui->edtHantei->text(), ui->edtTimer->text()});
     if (m_afterAnswer)
         m_afterAnswer();
+    const QuerySet &questions = m_set.questions();
+    if (questions.currentRow() == questions.recordCount() - 1 && !m_set.isSingleQuestionShown())
+        emit setAnswered();
 }
 
 void AnswerTab::Button11Click()

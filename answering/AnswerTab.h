@@ -36,6 +36,10 @@ public:
     // The set's size over position 1, as start-up shows it.
     void showStartPosition();
 
+signals:
+    // The last question of a set the learner works through has been answered.
+    void setAnswered();
+
 public slots:
     void Button1Click();   // 解答
     void Button2Click();   // 次問題

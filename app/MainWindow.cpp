@@ -2,11 +2,16 @@
 
 #include "answering/AnswerTab.h"
 #include "answering/QuestionListTab.h"
+#include "answering/SetSummaryDialog.h"
+#include "app/MainMenu.h"
+#include "core/LocaleText.h"
 #include "app/MenuTab.h"
 #include "app/UsageTab.h"
 #include "core/Clock.h"
 #include "db/FigureStore.h"
+#include "db/ReviewSchedule.h"
 #include "db/Schema.h"
+#include "db/SetResults.h"
 #include "db/Statements.h"
 #include "points/PointsTab.h"
 #include "selection/SelectionPanels.h"
@@ -20,7 +25,10 @@
 #include "widgets/Guard.h"
 
 #include <QApplication>
+#include <QAction>
 #include <QDir>
+#include <QFileInfo>
+#include <QShortcut>
 #include <QLabel>
 #include <QProxyStyle>
 #include <QStatusBar>
@@ -60,7 +68,10 @@ MainWindow::MainWindow(const QString &folder, const Clock &clock, Dialogs *dialo
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Tessaly 1.0"));
-    resize(1016, 714);
+    m_menu = new MainMenu(this);
+    setMenuBar(m_menu);
+    // The tab area keeps its size; the window grows by the menu bar.
+    resize(1016, 714 + m_menu->sizeHint().height());
 
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
@@ -104,6 +115,8 @@ MainWindow::MainWindow(const QString &folder, const Clock &clock, Dialogs *dialo
             [this] { PageControl1->setCurrentWidget(m_answerTab); });
     connectHandler(PageControl1, &QTabWidget::currentChanged, this, &MainWindow::PageControl1Change, m_dialogs);
 
+    connectMenu();
+
     // A session that ends may quit the application without closing the window first.
     connect(qApp, &QCoreApplication::aboutToQuit, this, &MainWindow::FormClose);
     FormCreate(folder);
@@ -115,6 +128,7 @@ MainWindow::~MainWindow() = default;
 void MainWindow::FormCreate(const QString &folder)
 {
     const QString path = QDir(folder).filePath(StudyDatabase::fileName());
+    m_dataPath = QFileInfo(path).absoluteFilePath();
     if (!guarded(m_dialogs, [&] {
             m_db.open(path);
             const auto progress =
@@ -144,7 +158,7 @@ void MainWindow::fillViews()
 {
     tblAnsRecord.open();
     tblProgSCount.open();
-    m_currentSet.questions().open();
+    m_currentSet.open();
     qryPointSelect.open();
     m_runLog.start();
     m_studyTimeTab->showRunCount();
@@ -153,6 +167,7 @@ void MainWindow::fillViews()
     m_historyTab->showNewest();
     m_menuTab->categoryTable().RefreshCategoryTable();
     m_menuTab->showToday(m_clock.today());
+    refreshDueCount();
     m_rateViews.RefreshRateViews(RateViews::Form::StartUp);
     m_studyTimeTab->issueStudyMinutes();
     m_answerTab->showStartPosition();
@@ -164,6 +179,118 @@ void MainWindow::afterAnswer()
     m_historyTab->showNewest();
     m_rateViews.RefreshRateViews(RateViews::Form::AfterAnswer);
     m_menuTab->categoryTable().RefreshCategoryTable();
+    refreshDueCount();
+}
+
+void MainWindow::connectMenu()
+{
+    const struct {
+        QAction *action;
+        void (MainWindow::*handler)();
+    } handlers[] = {
+        {m_menu->actQuit, &MainWindow::quit},
+        {m_menu->actRedoMisses, &MainWindow::redoMisses},
+        {m_menu->actReviewDue, &MainWindow::startReview},
+        {m_menu->actKeyboardHelp, &MainWindow::showKeyboardHelp},
+        {m_menu->actAbout, &MainWindow::showAbout},
+    };
+    for (const auto &h : handlers)
+        connectHandler(h.action, &QAction::triggered, this, h.handler, m_dialogs);
+    connectHandler(m_answerTab, &AnswerTab::setAnswered, this, &MainWindow::showSetSummary, m_dialogs);
+    connect(&m_currentSet.questions(), &RowSet::currentRowChanged, this,
+            [this] { m_menu->actRedoMisses->setEnabled(m_currentSet.questions().isOpen()); });
+    m_menu->actRedoMisses->setEnabled(false);
+    // Ctrl+1 … Ctrl+9, Ctrl+0: the ten tabs, from anywhere in the window.
+    for (int i = 0; i < PageControl1->count(); ++i) {
+        auto *key = new QShortcut(QKeySequence(Qt::CTRL | (i < 9 ? Qt::Key(Qt::Key_1 + i) : Qt::Key_0)), this);
+        connect(key, &QShortcut::activated, this, [this, i] { PageControl1->setCurrentIndex(i); });
+    }
+}
+
+void MainWindow::showTab(QWidget *tab)
+{
+    PageControl1->setCurrentWidget(tab);
+}
+
+void MainWindow::refreshDueCount()
+{
+    const qint64 due = ReviewSchedule::dueCount(m_db, m_clock.today());
+    m_menu->showDueCount(due);
+    m_menuTab->showDueCount(due);
+}
+
+void MainWindow::quit()
+{
+    close();
+}
+
+void MainWindow::redoMisses()
+{
+    const QList<SetResults::Answer> answers =
+        SetResults::latestAnswers(m_db, m_currentSet.ids(), m_currentSet.startedAfterHistoryRow());
+    QList<qint64> misses;
+    for (const SetResults::Answer &a : answers)
+        if (!a.right)
+            misses << a.id;
+    if (misses.isEmpty()) {
+        m_dialogs.message(QStringLiteral("この問題セットで間違えた問題はありません。"));
+        return;
+    }
+    const BoundStatement set = SetResults::questionsInOrder(misses);
+    m_currentSet.select(set.text, set.bindings);
+    showTab(m_answerTab);
+}
+
+void MainWindow::startReview()
+{
+    const QDate today = m_clock.today();
+    if (ReviewSchedule::dueCount(m_db, today) == 0) {
+        const std::optional<QDate> next = ReviewSchedule::nextDueAfter(m_db, today);
+        m_dialogs.message(next ? QStringLiteral("今日復習する問題はありません。次の復習は %1 です。")
+                                     .arg(LocaleText::dateSentence(*next))
+                               : QStringLiteral("今日復習する問題はありません。問題に解答すると、復習の予定が立ちます。"));
+        return;
+    }
+    const BoundStatement due = ReviewSchedule::dueQuestions(today);
+    m_currentSet.select(due.text, due.bindings);
+    showTab(m_answerTab);
+}
+
+void MainWindow::showKeyboardHelp()
+{
+    const QStringList rows{
+        QStringLiteral("<tr><th colspan=2 align=left>「問題と解答」</th></tr>"),
+        QStringLiteral("<tr><td>1 2 3 4 / a i u e</td><td>ア イ ウ エ を選ぶ</td></tr>"),
+        QStringLiteral("<tr><td>Enter</td><td>解答（解答した後は 次問題）</td></tr>"),
+        QStringLiteral("<tr><td>→ / ←</td><td>次問題 / 前の問題</td></tr>"),
+        QStringLiteral("<tr><td>Home / End</td><td>最初の問題 / 最後の問題</td></tr>"),
+        QStringLiteral("<tr><td>C</td><td>チェックをつける / チェックをはずす</td></tr>"),
+        QStringLiteral("<tr><th colspan=2 align=left>どの画面でも</th></tr>"),
+        QStringLiteral("<tr><td>Ctrl+1 … Ctrl+9, Ctrl+0</td><td>1番目 … 10番目のタブ</td></tr>"),
+        QStringLiteral("<tr><td>Alt+D</td><td>選択中の問題を［問題と解答］画面に表示</td></tr>"),
+        QStringLiteral("<tr><td>F1</td><td>キーボード操作（この一覧）</td></tr>"),
+        QStringLiteral("<tr><td>Ctrl+Q</td><td>終了</td></tr>"),
+    };
+    m_dialogs.information(QStringLiteral("キーボード操作"),
+                          QStringLiteral("<table cellspacing=6>%1</table>").arg(rows.join(QString())));
+}
+
+void MainWindow::showAbout()
+{
+    m_dialogs.information(QStringLiteral("Tessaly について"),
+                          QStringLiteral("<p><b>Tessaly %1</b><br>基本情報技術者試験の学習ソフト</p>"
+                                         "<p>学習データ: %2</p><p>Qt %3<br>SQLite %4</p>")
+                              .arg(QStringLiteral(TESSALY_VERSION), QDir::toNativeSeparators(m_dataPath).toHtmlEscaped(),
+                                   QString::fromLatin1(qVersion()), StudyDatabase::engineVersion()));
+}
+
+void MainWindow::showSetSummary()
+{
+    auto *summary =
+        new SetSummaryDialog(m_currentSet.questions().recordCount(),
+                             SetResults::latestAnswers(m_db, m_currentSet.ids(), m_currentSet.startedAfterHistoryRow()), this);
+    connect(summary, &SetSummaryDialog::redoRequested, m_menu->actRedoMisses, &QAction::trigger);
+    summary->show();
 }
 
 // Every normal end of the program comes here: closing the window, a log-out, a termination signal.

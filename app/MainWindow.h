@@ -12,6 +12,7 @@
 #include <memory>
 
 class AnswerTab;
+class MainMenu;
 class HistoryTab;
 class PointsTab;
 class Clock;
@@ -41,10 +42,21 @@ private:
     void FormCreate(const QString &folder);
     void refuseStudy(const QString &path);
     void fillViews();
+    void connectMenu();
+    void showTab(QWidget *tab);
+    void refreshDueCount();
+    // The menu's handlers.
+    void quit();
+    void redoMisses();
+    void startReview();
+    void showKeyboardHelp();
+    void showAbout();
+    void showSetSummary();
     void afterAnswer();
     void FormClose();
 
     const Clock &m_clock;
+    QString m_dataPath;
     std::unique_ptr<Dialogs> m_ownDialogs;
     Dialogs &m_dialogs;
 
@@ -57,6 +69,7 @@ private:
     AnswerRecorder m_recorder;
     RunLog m_runLog;
 
+    MainMenu *m_menu;
     QTabWidget *PageControl1;
     MenuTab *m_menuTab;
     AnswerTab *m_answerTab;

@@ -27,6 +27,11 @@ void MenuTab::showToday(const QDate &today)
     ui->Label44->setText(LocaleText::dateSentence(today));
 }
 
+void MenuTab::showDueCount(qint64 count)
+{
+    ui->lblReviewDue->setText(QStringLiteral("今日の復習 %1問").arg(count));
+}
+
 SelectionPanels &MenuTab::selectionPanels()
 {
     return *ui->selectionPanels;

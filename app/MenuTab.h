@@ -20,6 +20,7 @@ public:
     void showBankCount(int count);
     void showSelectionCount(int count);
     void showToday(const QDate &today);
+    void showDueCount(qint64 count);
 
     SelectionPanels &selectionPanels();
     CategoryTable &categoryTable();

@@ -2,11 +2,14 @@
 // (the same statements run straight through SQLite's C API). Run through bench/run.sh.
 
 #include "app/MainWindow.h"
+#include "db/ReviewSchedule.h"
+#include "db/StudyDatabase.h"
 #include "core/Clock.h"
 #include "widgets/Dialogs.h"
 #include "widgets/FormStyle.h"
 
 #include <QApplication>
+#include <QAction>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -48,6 +51,7 @@ public:
     void message(const QString &) override {}
     void error(const QString &text) override { std::fprintf(stderr, "error box: %s\n", qPrintable(text)); }
     QString saveFileName() override { return savePath; }
+    void information(const QString &, const QString &) override {}
     QString savePath;
 };
 
@@ -55,6 +59,7 @@ QString g_folder;  // holds Qorvex.nx1 for this run
 SystemClock g_clock;
 BenchDialogs g_dialogs;
 std::unique_ptr<MainWindow> g_window;
+std::unique_ptr<StudyDatabase> g_reviewDb;  // the due count read on its own, as the menu reads it
 std::map<std::string, std::vector<std::string>> g_statements;
 
 MainWindow &window()
@@ -227,6 +232,15 @@ std::vector<Operation> operations()
         {"points/all", Points, select({"rgpPointAllItem3"}), [] { click("btnPointAll"); }},
         {"export/history", History, [] { g_dialogs.savePath = QDir(g_folder).filePath(QStringLiteral("history.csv")); },
          [] { click("Button30"); }},
+        {"review/count", Menu, {},
+         [] {
+             if (!g_reviewDb) {
+                 g_reviewDb = std::make_unique<StudyDatabase>();
+                 g_reviewDb->open(QDir(g_folder).filePath(StudyDatabase::fileName()));
+             }
+             benchmark::DoNotOptimize(ReviewSchedule::dueCount(*g_reviewDb, g_clock.today()));
+         }},
+        {"review/start", Menu, {}, [] { find<QAction>("actReviewDue")->trigger(); }},
         {"export/points", Points,
          [] {
              g_dialogs.savePath = QDir(g_folder).filePath(QStringLiteral("points.csv"));
@@ -323,6 +337,7 @@ int main(int argc, char *argv[])
     int restCount = int(rest.size());
     benchmark::Initialize(&restCount, rest.data());
     benchmark::RunSpecifiedBenchmarks();
+    g_reviewDb.reset();
     g_window.reset();
     benchmark::Shutdown();
     return 0;

@@ -122,7 +122,8 @@ void generate(const QString &path, qint64 answers, quint32 seed)
         db.open(path, StudyDatabase::OpenMode::CreateIfMissing);
         Schema::create(db);
         // Totals are built once at the end instead of row by row.
-        for (const char *trigger : {"rates_insert", "rates_delete", "rates_update"})
+        for (const char *trigger :
+             {"rates_insert", "rates_delete", "rates_update", "review_insert", "review_delete", "review_update"})
             db.execute(QStringLiteral("DROP TRIGGER \"qorvex:%1\"").arg(QLatin1String(trigger)));
     }
     QRandomGenerator random(seed);

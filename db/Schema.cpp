@@ -2,6 +2,7 @@
 
 #include "core/AppError.h"
 #include "core/Progress.h"
+#include "db/ReviewSchedule.h"
 #include "db/StudyDatabase.h"
 
 #include <QDateTime>
@@ -208,19 +209,22 @@ bool rateTotalsAddUp(StudyDatabase &db)
 void rebuildRateTotals(StudyDatabase &db, Progress &progress)
 {
     int done = 0;
-    const qint64 steps = rateTotals().size();
+    const qint64 steps = rateTotals().size() + 1;
     StudyDatabase::Ticking ticking(db, [&] {
         progress.advance(done, steps);
         return true;
     });
     for (const RateTotals &t : rateTotals()) {
-        progress.advance(done++, steps);
+        progress.advance(done, steps);
         const QString keys = t.keys.join(QLatin1Char(','));
         db.execute(QStringLiteral("DELETE FROM %1").arg(quoted(t.table)));
         db.execute(QStringLiteral("INSERT INTO %1 (%2, CNT, ANS, MIS) SELECT %2, count(*), count(ID), "
                                   "coalesce(sum(MIS),0) FROM \"qorvex:qvrecord\" GROUP BY %2")
                        .arg(quoted(t.table), keys));
+        ++done;
     }
+    progress.advance(done, steps);
+    ReviewSchedule::rebuildTotals(db);
 }
 
 }  // namespace
@@ -240,6 +244,7 @@ void create(StudyDatabase &db)
         "START_DATE_TIME TEXT, END_DATE_TIME TEXT, STUDY_TIME TEXT, STUDY_DATE TEXT, STUDY_SEC INTEGER)"));
     createQuestionView(db);
     createRateTotals(db);
+    ReviewSchedule::createTotals(db);
 }
 
 void upgrade(StudyDatabase &db, Progress &progress)
@@ -249,7 +254,8 @@ void upgrade(StudyDatabase &db, Progress &progress)
     putFiguresLast(db);
     createQuestionView(db);
     createRateTotals(db);
-    if (rateTotalsAddUp(db))
+    ReviewSchedule::createTotals(db);
+    if (rateTotalsAddUp(db) && ReviewSchedule::totalsAddUp(db))
         return;
     StudyDatabase::Transaction transaction(db);
     rebuildRateTotals(db, progress);

@@ -33,6 +33,11 @@ QString nextConnectionName()
 
 StudyDatabase::StudyDatabase() : m_connection(nextConnectionName()) {}
 
+QString StudyDatabase::engineVersion()
+{
+    return QString::fromLatin1(sqlite3_libversion());
+}
+
 StudyDatabase::~StudyDatabase()
 {
     {

@@ -42,6 +42,7 @@ public:
     StudyDatabase &operator=(const StudyDatabase &) = delete;
 
     static QString fileName() { return QStringLiteral("Qorvex.nx1"); }
+    static QString engineVersion();
 
     // Opens the file without writing to it.
     void open(const QString &filePath, OpenMode mode = OpenMode::ExistingFile);

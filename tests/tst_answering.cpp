@@ -234,6 +234,74 @@ private slots:
         QVERIFY(choice()->isEnabled());
     }
 
+    // Each key presses its button (or chooses in the combo box), whichever control of the tab has
+    // the focus: "keys => state" with the state as "position/count choice judgement mark id".
+    void keys_data()
+    {
+        QTest::addColumn<QString>("focus");
+        QTest::addColumn<QStringList>("steps");
+        const QStringList drill{"1 => 1/3 ア   101", "Enter => 1/3 ア ○  101", "Enter => 2/3    102",
+                                "e => 2/3 エ   102", "Enter => 2/3 エ ×  102", "Right => 3/3    201",
+                                "Left => 2/3    102", "End => 3/3    201", "Home => 1/3    101",
+                                "C => 1/3   ◆ 101", "C => 1/3    101", "u => 1/3 ウ   101", "a => 1/3 ア   101"};
+        for (const char *focus : {"cbxAns", "dbmQuest_state", "Button1", "dbeID", "AnswerTab"})
+            QTest::newRow(focus) << QString::fromLatin1(focus) << drill;
+        QTest::newRow("disabled buttons do nothing")
+            << "cbxAns"
+            << QStringList{"End => 3/3    201", "Right => 3/3    201", "3 => 3/3 ウ   201", "Enter => 3/3 ウ ×  201",
+                           "2 => 3/3 ウ ×  201", "Enter => 3/3 ウ ×  201", "Enter => 3/3 ウ ×  201"};
+        QTest::newRow("a key with Ctrl is not an answer key") << "cbxAns" << QStringList{"Ctrl+1 => 1/3    101"};
+    }
+    void keys()
+    {
+        QFETCH(QString, focus);
+        QFETCH(QStringList, steps);
+        f->window().show();
+        QApplication::setActiveWindow(&f->window());
+        QVERIFY(QTest::qWaitForWindowActive(&f->window()));
+        child<QTabWidget>(f->window(), "PageControl1")->setCurrentIndex(1);
+        QWidget *tab = w("TabSheet2");
+        (focus == "AnswerTab" ? tab : w(qPrintable(focus)))->setFocus();
+        const auto state = [this] {
+            return QStringLiteral("%1/%2 %3 %4 %5 %6")
+                .arg(edit("edtSnow")->text(), edit("edtSall")->text(), choice()->currentText(),
+                     edit("edtHantei")->text(), edit("dbeCheck")->text(), edit("dbeID")->text());
+        };
+        for (const QString &step : steps) {
+            const QStringList parts = step.split(" => ");
+            const QKeySequence key(parts[0]);
+            // Wherever the focus went: a control that was disabled has passed it on, as in real use.
+            QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : tab;
+            QVERIFY2(tab->isAncestorOf(target) || target == tab, qPrintable(target->objectName()));
+            QTest::keyClick(target, Qt::Key(key[0].key()), key[0].keyboardModifiers());
+            QCOMPARE(state(), parts[1]);
+        }
+        QVERIFY(f->dialogs.errors.isEmpty());
+    }
+
+    void enterWithoutAChoiceSaysSo()
+    {
+        QTest::keyClick(choice(), Qt::Key_Return);
+        QCOMPARE(f->dialogs.messages, QStringList{QStringLiteral("解答が選択されていません")});
+        QCOMPARE(historyCount(), 0);
+        // "1, Enter, Enter" answers ア and moves on.
+        for (Qt::Key key : {Qt::Key_1, Qt::Key_Return, Qt::Key_Return})
+            QTest::keyClick(choice(), key);
+        QCOMPARE(historyCount(), 1);
+        QCOMPARE(edit("dbeID")->text(), QStringLiteral("102"));
+    }
+
+    void eachButtonNamesItsKey()
+    {
+        const struct {
+            const char *button;
+            const char *key;
+        } buttons[] = {{"Button1", "Enter"}, {"Button2", "→"},   {"Button3", "←"}, {"Button4", "Home"},
+                       {"Button5", "End"},   {"Button11", "C"}, {"Button12", "C"}};
+        for (const auto &b : buttons)
+            QVERIFY2(button(b.button)->toolTip().contains(QString::fromUtf8(b.key)), b.button);
+    }
+
     void positionDisplayIsReadOnly()
     {
         for (const char *name : {"edtSnow", "edtSall"}) {

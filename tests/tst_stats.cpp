@@ -390,7 +390,7 @@ private slots:
         compareAll();
         // The rebuild said how far it was, for the dialog a long history needs.
         QCOMPARE(f->dialogs.progressLabels, QStringList{QStringLiteral("解答履歴から正解率の集計を作り直しています…")});
-        QCOMPARE(f->dialogs.progressSteps.constLast(), qMakePair(qint64(3), qint64(4)));
+        QCOMPARE(f->dialogs.progressSteps.constLast(), qMakePair(qint64(4), qint64(5)));
         QCOMPARE(
             storedValue(f->dbPath(), "select count(*) from sqlite_master where name='qorvex:rates_insert'").toInt(), 1);
     }

@@ -44,6 +44,7 @@ public:
     void message(const QString &text) override { say(QStringLiteral("message ") + text); }
     void error(const QString &text) override { say(QStringLiteral("error ") + text); }
     QString saveFileName() override { return {}; }
+    void information(const QString &title, const QString &) override { say(QStringLiteral("information ") + title); }
 };
 
 // "--answer <folder> <seed> <count>": answers through the window's own controls, count times or

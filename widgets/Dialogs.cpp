@@ -82,6 +82,13 @@ void WidgetDialogs::error(const QString &text)
     box.exec();
 }
 
+void WidgetDialogs::information(const QString &boxTitle, const QString &richText)
+{
+    QMessageBox box(QMessageBox::Information, boxTitle, richText, QMessageBox::Ok, m_parent);
+    box.setTextFormat(Qt::RichText);
+    box.exec();
+}
+
 QString WidgetDialogs::saveFileName()
 {
     // One dialog for both exports: it proposes the name last chosen by either.

@@ -14,10 +14,12 @@ public:
     void message(const QString &text) override { messages << text; }
     void error(const QString &text) override { errors << text; }
     QString saveFileName() override { return nextSaveFile; }
+    void information(const QString &title, const QString &richText) override { informations << title + '\n' + richText; }
     std::unique_ptr<Progress> progress(const QString &label, bool cancellable) override;
 
     QStringList messages;
     QStringList errors;
+    QStringList informations;
     QString nextSaveFile;
     QStringList progressLabels;
     QList<QPair<qint64, qint64>> progressSteps;

@@ -1,0 +1,34 @@
+#include "app/MainMenu.h"
+
+#include <QMenu>
+
+MainMenu::MainMenu(QWidget *parent) : QMenuBar(parent)
+{
+    setObjectName(QStringLiteral("MainMenu"));
+    mnuFile = QMenuBar::addMenu(QStringLiteral("ファイル(&F)"));
+    mnuFile->setObjectName(QStringLiteral("mnuFile"));
+    mnuStudy = QMenuBar::addMenu(QStringLiteral("学習(&S)"));
+    mnuStudy->setObjectName(QStringLiteral("mnuStudy"));
+    mnuHelp = QMenuBar::addMenu(QStringLiteral("ヘルプ(&H)"));
+    mnuHelp->setObjectName(QStringLiteral("mnuHelp"));
+
+    actQuit = addAction(mnuFile, "actQuit", QStringLiteral("終了"), QKeySequence(QStringLiteral("Ctrl+Q")));
+    actRedoMisses = addAction(mnuStudy, "actRedoMisses", QStringLiteral("この問題セットの間違いをやり直す"));
+    actReviewDue = addAction(mnuStudy, "actReviewDue", QString());
+    showDueCount(0);
+    actKeyboardHelp = addAction(mnuHelp, "actKeyboardHelp", QStringLiteral("キーボード操作"), QKeySequence(Qt::Key_F1));
+    actAbout = addAction(mnuHelp, "actAbout", QStringLiteral("Tessaly について"));
+}
+
+QAction *MainMenu::addAction(QMenu *menu, const char *name, const QString &text, const QKeySequence &keys)
+{
+    QAction *action = menu->addAction(text);
+    action->setObjectName(QString::fromLatin1(name));
+    action->setShortcut(keys);
+    return action;
+}
+
+void MainMenu::showDueCount(qint64 count)
+{
+    actReviewDue->setText(QStringLiteral("今日の復習 (%1問)").arg(count));
+}
