@@ -27,6 +27,10 @@
 #include <QApplication>
 #include <QAction>
 #include <QDir>
+#include <QGridLayout>
+#include <QScreen>
+#include <QScrollArea>
+#include <QStyle>
 #include <QFileInfo>
 #include <QShortcut>
 #include <QLabel>
@@ -70,12 +74,23 @@ MainWindow::MainWindow(const QString &folder, const Clock &clock, Dialogs *dialo
     setWindowTitle(QStringLiteral("Tessaly 1.0"));
     m_menu = new MainMenu(this);
     setMenuBar(m_menu);
-    // The tab area keeps its size; the window grows by the menu bar.
-    resize(1016, 714 + m_menu->sizeHint().height());
-
-    PageControl1 = new QTabWidget(this);
+    PageControl1 = new QTabWidget;
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
-    setCentralWidget(PageControl1);
+    // The tab area keeps its 1016 × 714 pixels, centred in a larger window and scrolled in a
+    // smaller one, so that nothing is out of reach on a small or scaled screen; the window grows
+    // by the menu bar.
+    PageControl1->setFixedSize(1016, 714);
+    auto *centre = new QWidget;
+    auto *layout = new QGridLayout(centre);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(PageControl1, 0, 0, Qt::AlignCenter);
+    auto *tabArea = new QScrollArea;
+    tabArea->setObjectName(QStringLiteral("tabArea"));
+    tabArea->setFrameShape(QFrame::NoFrame);
+    tabArea->setWidgetResizable(true);
+    tabArea->setWidget(centre);
+    setCentralWidget(tabArea);
+    resize(1016, 714 + m_menu->sizeHint().height());
     PageControl1->tabBar()->setStyle(new CompactTabStyle(PageControl1));
 
     m_menuTab = new MenuTab;
@@ -122,7 +137,25 @@ MainWindow::MainWindow(const QString &folder, const Clock &clock, Dialogs *dialo
     FormCreate(folder);
 }
 
-MainWindow::~MainWindow() = default;
+// The tabs go first: their grids and bound edits read the sets that the members below hold.
+MainWindow::~MainWindow()
+{
+    delete takeCentralWidget();
+}
+
+void MainWindow::placeOnScreen()
+{
+    const QRect area = screen()->availableGeometry();
+    // Room for the title bar and the frame that the window system adds around the window.
+    const QSize frame = isVisible() ? frameGeometry().size() - geometry().size() : QSize(16, 40);
+    QSize fitting = size().boundedTo(area.size() - frame);
+    // A window cut short scrolls up and down: make room for that scroll bar rather than need a second.
+    if (fitting.height() < height())
+        fitting.setWidth(std::min(width() + style()->pixelMetric(QStyle::PM_ScrollBarExtent), area.width() - frame.width()));
+    resize(fitting);
+    move(area.left() + std::max(0, (area.width() - fitting.width() - frame.width()) / 2),
+         area.top() + std::max(0, (area.height() - fitting.height() - frame.height()) / 2));
+}
 
 // Start-up, in its fixed order; a failing step ends it and the window shows what was filled.
 void MainWindow::FormCreate(const QString &folder)

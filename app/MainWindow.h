@@ -32,6 +32,10 @@ public:
     MainWindow(const QString &folder, const Clock &clock, Dialogs *dialogs = nullptr, QWidget *parent = nullptr);
     ~MainWindow() override;
 
+    // Inside the screen's available area, centred; smaller than the window asks for when the area
+    // is, and the tab area then scrolls.
+    void placeOnScreen();
+
 public slots:
     void PageControl1Change();  // any change of tab by the user
 

@@ -30,6 +30,7 @@ void MenuTab::showToday(const QDate &today)
 void MenuTab::showDueCount(qint64 count)
 {
     ui->lblReviewDue->setText(QStringLiteral("今日の復習 %1問").arg(count));
+    ui->lblReviewDue->adjustSize();
 }
 
 SelectionPanels &MenuTab::selectionPanels()

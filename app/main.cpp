@@ -4,18 +4,18 @@
 #include "widgets/FormStyle.h"
 
 #include <QApplication>
-#include <QScreen>
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tessaly"));
     applyApplicationLook();
+    applyApplicationLanguage();
     TerminationSignals terminationSignals;
 
     SystemClock clock;
     MainWindow window(QCoreApplication::applicationDirPath(), clock);
-    window.move(window.screen()->availableGeometry().center() - window.rect().center());
+    window.placeOnScreen();
     window.show();
     return app.exec();
 }

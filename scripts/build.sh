@@ -6,7 +6,7 @@ cd "$(dirname "$0")/.."
 packages=(
   cmake g++ make pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite qt6-svg-dev qt6-charts-dev libqt6opengl6-dev libgl-dev
-  fonts-ipafont-gothic fonts-noto-cjk
+  qt6-translations-l10n fonts-ipafont-gothic fonts-noto-cjk
   libbenchmark-dev libsqlite3-dev
 )
 missing=()

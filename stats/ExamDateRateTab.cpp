@@ -69,7 +69,7 @@ void ExamDateRateTab::buildChart()
     setChartTitle(chart,
                   QStringLiteral("解答日別正解率の推移\u3000（ズーム：左ボタンで拡大したい範囲を左からドラッグ、"
                                  "元に戻す：左ボタンで右からドラッグ、スライド：右ボタンで左または右にドラッグ）"),
-                  11, false);
+                  10, false);
     chart->setMargins(QMargins(26, 0, 26, 66));
 
     m_dateAxis = DateAxis::create();
@@ -87,8 +87,9 @@ void ExamDateRateTab::buildChart()
     Series4 = new QLineSeries;
     Series4->setObjectName(QStringLiteral("Series4"));
     Series4->setPen(QPen(QColor(0, 0, 255), 3));
-    chart->addSeries(Series4);
+    // The 70 line is drawn over the points, so many days of them do not hide it.
     chart->addSeries(Series2);
+    chart->addSeries(Series4);
     for (QLineSeries *series : {Series2, Series4}) {
         series->attachAxis(m_dateAxis);
         series->attachAxis(left);
@@ -122,26 +123,27 @@ void ExamDateRateTab::showEvent(QShowEvent *event)
     QWidget::showEvent(event);
 }
 
-// Points sorted by date, placed by their day number, so that days without answers leave gaps.
+// Points sorted by date, placed by their day number, so that days without answers leave gaps. The
+// pass line runs across the whole chart, also for a single day or none.
 void ExamDateRateTab::showDates()
 {
     m_datesStale = false;
-    std::map<qint64, std::pair<double, double>> byDay;
+    std::map<qint64, double> byDay;
+    double passLine = 70;
     for (int row = 0; row < m_dates.recordCount(); ++row) {
         const QDate date = QDate::fromString(m_dates.value(row, Columns::studyDate).toString(), Qt::ISODate);
         if (date.isValid())
-            byDay[date.toJulianDay()] = {m_dates.value(row, Columns::dayRate).toDouble(),
-                                         m_dates.value(row, Columns::passLine).toDouble()};
+            byDay[date.toJulianDay()] = m_dates.value(row, Columns::dayRate).toDouble();
+        passLine = m_dates.value(row, Columns::passLine).toDouble();
     }
-    QList<QPointF> rates, pass;
+    QList<QPointF> rates;
     QList<qint64> days;
-    for (const auto &[day, values] : byDay) {
-        rates.append({double(day), values.first});
-        pass.append({double(day), values.second});
+    for (const auto &[day, rate] : byDay) {
+        rates.append({double(day), rate});
         days.append(day);
     }
     Series2->replace(rates);
-    Series4->replace(pass);
     DateAxis::setDays(*ui->DBChart2, m_dateAxis, days);
+    Series4->replace({QPointF(m_dateAxis->min(), passLine), QPointF(m_dateAxis->max(), passLine)});
     ui->DBChart2->rememberHome();
 }

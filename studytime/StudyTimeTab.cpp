@@ -13,7 +13,7 @@
 #include <QLineSeries>
 #include <QValueAxis>
 #include <algorithm>
-#include <map>
+#include <cmath>
 
 namespace {
 
@@ -23,8 +23,23 @@ QValueAxis *minutesAxis()
 {
     auto *axis = new QValueAxis;
     axis->setLabelFormat(QStringLiteral("%.0f"));
-    axis->setRange(0, 1);
+    axis->setTickType(QValueAxis::TicksDynamic);
+    axis->setTickAnchor(0);
     return axis;
+}
+
+// From 0 to a little above the longest day (10 minutes at least), in whole steps of 1, 2 or 5
+// times a power of ten, so that no label repeats another.
+void setMinutesRange(QValueAxis *axis, double most)
+{
+    const double top = std::max(most * 1.12, 10.0);
+    double step = 1;
+    for (double scale = 1; top / step > 6; scale *= 10)
+        for (double factor : {1.0, 2.0, 5.0})
+            if (top / step > 6)
+                step = factor * scale;
+    axis->setTickInterval(step);
+    axis->setRange(0, std::ceil(top / step) * step);
 }
 
 }  // namespace
@@ -88,45 +103,54 @@ void StudyTimeTab::buildChart()
     LineSeries2->attachAxis(m_left);
     ui->DBChart3->setChart(chart);
     ui->DBChart3->setGestures(true, true);
+    // Bars keep a width that can be seen at every zoom.
+    connect(m_dateAxis, &QValueAxis::rangeChanged, this, &StudyTimeTab::drawBars);
+    connect(chart, &QChart::plotAreaChanged, this, &StudyTimeTab::drawBars);
     ui->Label156->raise();
     ui->Label157->raise();
     showMinutes();
 }
 
-// Bars sorted by date and placed by day, each 15 % as wide as the room per bar.
+// Bars sorted by date and placed by day.
 void StudyTimeTab::showMinutes()
 {
-    std::map<qint64, double> byDay;
+    m_minutesByDay.clear();
     for (int row = 0; row < qryDateStudyTime->recordCount(); ++row) {
         const QDate date = QDate::fromString(qryDateStudyTime->value(row, Columns::studyDate).toString(), Qt::ISODate);
         if (date.isValid())
-            byDay[date.toJulianDay()] += qryDateStudyTime->value(row, Columns::studyMinutes).toDouble();
+            m_minutesByDay[date.toJulianDay()] += qryDateStudyTime->value(row, Columns::studyMinutes).toDouble();
     }
     QList<qint64> days;
     double most = 0;
-    for (const auto &[day, minutes] : byDay) {
+    QList<QPointF> tops;
+    QStringList texts;
+    for (const auto &[day, minutes] : m_minutesByDay) {
         days.append(day);
         most = std::max(most, minutes);
-    }
-    DateAxis::setDays(*ui->DBChart3, m_dateAxis, days);
-    const double span = m_dateAxis->max() - m_dateAxis->min();
-    const double half = days.isEmpty() ? 0 : 0.15 * span / days.size() / 2;
-    QList<QPointF> outline, tops;
-    QStringList texts;
-    for (const auto &[day, minutes] : byDay) {
-        outline << QPointF(day - half, 0) << QPointF(day - half, minutes) << QPointF(day + half, minutes)
-                << QPointF(day + half, 0);
         tops << QPointF(day, minutes);
         texts << LocaleText::valueText(minutes, LocaleText::Kind::OneDecimal);
     }
-    m_barOutline->replace(outline);
-    m_base->replace({QPointF(m_dateAxis->min(), 0), QPointF(m_dateAxis->max(), 0)});
-    // Room above the tallest bar for its value.
-    const double top = most <= 0 ? 1 : most * 1.12;
-    for (QValueAxis *axis : {m_left, m_right}) {
-        axis->setRange(0, top);
-        axis->applyNiceNumbers();
-    }
+    DateAxis::setDays(*ui->DBChart3, m_dateAxis, days);
+    for (QValueAxis *axis : {m_left, m_right})
+        setMinutesRange(axis, most);
+    drawBars();
     ui->DBChart3->setValueMarks(LineSeries2, tops, texts);
     ui->DBChart3->rememberHome();
+}
+
+// Each bar 15 % as wide as the room per bar, and never narrower than 2 pixels: over two years
+// the bars then touch, and the chart shows the shape of the study time.
+void StudyTimeTab::drawBars()
+{
+    const double span = m_dateAxis->max() - m_dateAxis->min();
+    const double pixels = ui->DBChart3->chart()->plotArea().width();
+    const double perPixel = pixels > 0 ? span / pixels : 0;
+    const double share = m_minutesByDay.empty() ? 0 : 0.15 * span / double(m_minutesByDay.size()) / 2;
+    const double half = std::max(share, perPixel);
+    QList<QPointF> outline;
+    for (const auto &[day, minutes] : m_minutesByDay)
+        outline << QPointF(day - half, 0) << QPointF(day - half, minutes) << QPointF(day + half, minutes)
+                << QPointF(day + half, 0);
+    m_barOutline->replace(outline);
+    m_base->replace({QPointF(m_dateAxis->min(), 0), QPointF(m_dateAxis->max(), 0)});
 }

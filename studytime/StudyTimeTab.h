@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QWidget>
+#include <map>
 #include <memory>
 
 class QAreaSeries;
@@ -29,6 +30,7 @@ public:
 private:
     void buildChart();
     void showMinutes();
+    void drawBars();
 
     std::unique_ptr<Ui::StudyTimeTab> ui;
     TableSet &tblProgSCount;
@@ -39,4 +41,5 @@ private:
     QLineSeries *m_barOutline = nullptr;
     QLineSeries *m_base = nullptr;
     QAreaSeries *LineSeries2 = nullptr;
+    std::map<qint64, double> m_minutesByDay;
 };

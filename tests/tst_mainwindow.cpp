@@ -9,7 +9,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QtTest>
 
@@ -151,6 +156,39 @@ private slots:
         QCOMPARE(catcher.opened, (QList<QUrl>{QUrl(QStringLiteral("https://www.ipa.go.jp/shiken/kubun/fe.html")),
                                               QUrl(QStringLiteral("https://www.ipa.go.jp/shiken/kubun/fe.html"))}));
         QCOMPARE(link->palette().color(QPalette::WindowText), QColor(128, 0, 128));
+    }
+
+    // On a screen smaller than the window (the offscreen screen is 800 × 600) the window stays inside
+    // its available area and the tab area scrolls: the far corner can still be reached.
+    void windowFitsTheScreen()
+    {
+        Fixture f;
+        MainWindow &w = f.openWindow();
+        w.placeOnScreen();
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        const QRect area = w.screen()->availableGeometry();
+        QVERIFY2(area.contains(w.frameGeometry()), qPrintable(QStringLiteral("%1,%2 %3×%4").arg(w.x()).arg(w.y()).arg(w.width()).arg(w.height())));
+        QCOMPARE(child<QTabWidget>(w, "PageControl1")->size(), QSize(1016, 714));
+        auto *tabArea = child<QScrollArea>(w, "tabArea");
+        QVERIFY(tabArea->verticalScrollBar()->maximum() > 0);
+        QVERIFY(tabArea->horizontalScrollBar()->maximum() > 0);
+        child<QTabWidget>(w, "PageControl1")->setCurrentIndex(1);
+        auto *last = child<QPushButton>(w, "Button2");
+        tabArea->ensureWidgetVisible(last);
+        const QRect inView(last->mapTo(tabArea->viewport(), QPoint()), last->size());
+        QVERIFY(tabArea->viewport()->rect().contains(inView));
+    }
+
+    // Qt's own dialogs and buttons speak the user's language.
+    void qtTextsInJapanese()
+    {
+        Fixture f;
+        QDialogButtonBox box(QDialogButtonBox::Cancel);
+        QCOMPARE(box.button(QDialogButtonBox::Cancel)->text(), QStringLiteral("キャンセル"));
+        QFileDialog dialog;
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        QCOMPARE(dialog.windowTitle(), QStringLiteral("名前を付けて保存"));
     }
 
     void showButtonsBringTheQuestionToTheFront_data();

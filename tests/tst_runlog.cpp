@@ -7,6 +7,10 @@
 #include "widgets/ChartView.h"
 
 #include <QAreaSeries>
+#include <QGraphicsItem>
+#include <QTabWidget>
+#include <QValueAxis>
+#include <cmath>
 #include <QLineEdit>
 #include <QLineSeries>
 #include <QProcess>
@@ -56,6 +60,62 @@ private slots:
         QTableView *grid = child<QTableView>(f->window(), "dbgProgSDateTime");
         QCOMPARE(grid->model()->rowCount(), 1);
         QCOMPARE(grid->model()->index(0, 1).data().toString(), QString());
+    }
+
+    // Two years of runs: bars at least 2 pixels wide, marks only where they leave each other room,
+    // and a minutes axis whose labels are whole and all different; more marks when zoomed in.
+    void studyChartStaysReadable()
+    {
+        {
+            StudyDatabase db;
+            db.open(f->dbPath());
+            StudyDatabase::Transaction transaction(db);
+            for (int day = 0; day < 730; ++day) {
+                const QString date = QDate(2024, 12, 13).addDays(day).toString(Qt::ISODate);
+                addRun(db, qPrintable(date + " 20:00:00"), date + " 21:00:00", date, 600 + (day * 37) % 4000);
+            }
+            transaction.commit();
+        }
+        f->openWindow();
+        f->window().show();
+        child<QTabWidget>(f->window(), "PageControl1")->setCurrentIndex(8);
+        QTest::qWait(50);
+        auto *view = child<ChartView>(f->window(), "DBChart3");
+        QChart *chart = view->chart();
+        auto *bars = static_cast<QAreaSeries *>(chart->series().constFirst());
+        const QList<QPointF> outline = bars->upperSeries()->points();
+        const qreal barPixels = chart->mapToPosition(outline[2], bars).x() - chart->mapToPosition(outline[1], bars).x();
+        QVERIFY2(barPixels >= 1.99, qPrintable(QString::number(barPixels)));
+        const auto shownMarks = [&] {
+            QList<QRectF> shown;
+            for (QGraphicsItem *item : chart->childItems())
+                if (item->isVisible() && item->zValue() == 10)
+                    shown << item->sceneBoundingRect();
+            return shown;
+        };
+        const QList<QRectF> whole = shownMarks();
+        QVERIFY(!whole.isEmpty());
+        QVERIFY(whole.size() < 730);
+        for (int i = 1; i < whole.size(); ++i)
+            QVERIFY(!whole[i].intersects(whole[i - 1]));
+        auto *minutes = static_cast<QValueAxis *>(chart->axes(Qt::Vertical).constFirst());
+        QCOMPARE(minutes->min(), 0.0);
+        QVERIFY(minutes->tickInterval() >= 1);
+        QCOMPARE(std::fmod(minutes->max(), minutes->tickInterval()), 0.0);
+        // A month zoomed in shows more of its marks than the whole history had room for.
+        auto *days = static_cast<QValueAxis *>(chart->axes(Qt::Horizontal).constFirst());
+        days->setRange(days->min(), days->min() + 30);
+        QVERIFY(shownMarks().size() >= 10);
+    }
+
+    void emptyChartScale()
+    {
+        f->openWindow();
+        auto *chart = child<ChartView>(f->window(), "DBChart3")->chart();
+        auto *minutes = static_cast<QValueAxis *>(chart->axes(Qt::Vertical).constFirst());
+        QCOMPARE(minutes->min(), 0.0);
+        QCOMPARE(minutes->max(), 10.0);
+        QCOMPARE(minutes->tickInterval(), 2.0);
     }
 
     void completion_data()

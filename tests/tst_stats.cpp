@@ -275,6 +275,14 @@ private slots:
         QCOMPARE(pass.size(), 25);
         QCOMPARE(pass.first(), QPointF(70, 0));
         QCOMPARE(pass.last(), QPointF(70, 24));
+        // The 70 line runs across the chart even without a day of history, drawn over the points.
+        const QList<QPointF> empty = series(f->window(), "DBChart2", "Series4")->points();
+        QCOMPARE(empty.size(), 2);
+        QVERIFY(empty[0].x() < empty[1].x());
+        QCOMPARE(empty[0].y(), 70.0);
+        const QList<QAbstractSeries *> drawn = child<QChartView>(f->window(), "DBChart2")->chart()->series();
+        QVERIFY(drawn.indexOf(series(f->window(), "DBChart2", "Series4")) >
+                drawn.indexOf(series(f->window(), "DBChart2", "Series2")));
 
         openWithHistory();
         f->window().show();
@@ -285,7 +293,8 @@ private slots:
         const QList<QPointF> rates = series(f->window(), "DBChart2", "Series2")->points();
         const double day0 = QDate(2026, 11, 28).toJulianDay();
         QCOMPARE(rates, (QList<QPointF>{{day0, 50}, {day0 + 3, 50}, {day0 + 12, 50}}));
-        QCOMPARE(series(f->window(), "DBChart2", "Series4")->points().first().y(), 70.0);
+        QCOMPARE(series(f->window(), "DBChart2", "Series4")->points(),
+                 (QList<QPointF>{{day0 - 1, 70}, {day0 + 13, 70}}));
 
         // Answered on its own tab today: the chart takes the new day when it is seen again.
         tabs->setCurrentIndex(1);

@@ -160,14 +160,30 @@ void ChartView::setValueMarks(QAbstractSeries *series, const QList<QPointF> &poi
     placeValueMarks();
 }
 
+// A mark is shown only where it has room: it covers no other mark and no neighbouring bar that
+// rises into it, and stays inside the plot. Crowded marks are left out, as crowded dates are, and
+// zooming in brings them back.
 void ChartView::placeValueMarks()
 {
     const QRectF plot = chart()->plotArea();
+    QList<QPointF> at;
+    for (const QPointF &point : std::as_const(m_markPoints))
+        at << chart()->mapToPosition(point, m_markSeries);
+    QList<QRectF> shown;
     for (int i = 0; i < m_marks.size(); ++i) {
-        const QPointF at = chart()->mapToPosition(m_markPoints[i], m_markSeries);
         const QRectF box = m_marks[i]->rect();
-        m_marks[i]->setPos(at.x() - box.width() / 2, at.y() - box.height() - 3);
-        m_marks[i]->setVisible(at.x() >= plot.left() - 0.5 && at.x() <= plot.right() + 0.5);
+        m_marks[i]->setPos(at[i].x() - box.width() / 2, at[i].y() - box.height() - 3);
+        const QRectF placed = box.translated(m_marks[i]->pos()).adjusted(-1, 0, 1, 0);
+        bool room = placed.left() >= plot.left() - 0.5 && placed.right() <= plot.right() + 0.5;
+        for (int j = i - 1; room && j >= 0 && at[j].x() >= placed.left(); --j)
+            room = at[j].y() >= placed.bottom();
+        for (int j = i + 1; room && j < at.size() && at[j].x() <= placed.right(); ++j)
+            room = at[j].y() >= placed.bottom();
+        for (int k = int(shown.size()) - 1; room && k >= 0 && shown[k].right() >= placed.left(); --k)
+            room = !shown[k].intersects(placed);
+        m_marks[i]->setVisible(room);
+        if (room)
+            shown << placed;
     }
 }
 

@@ -8,3 +8,6 @@ void applyFormStyle(QWidget *root);
 
 // The program's look: the Japanese UI font at 15 pixels for every control that names no other.
 void applyApplicationLook();
+
+// Qt's own texts (standard dialogs and buttons) in the user's language, where Qt has a translation.
+void applyApplicationLanguage();

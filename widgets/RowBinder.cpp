@@ -2,6 +2,7 @@
 
 #include "db/RowSet.h"
 
+#include <QLineEdit>
 #include <QMetaProperty>
 #include <QWidget>
 
@@ -26,5 +27,8 @@ void RowBinder::refresh()
         // keep the previous question's content.
         const QVariant value = m_set.currentValue(b.column);
         property.write(b.widget, value.isNull() ? QVariant(property.metaType()) : value);
+        // A text longer than its edit shows its start, not its end.
+        if (auto *edit = qobject_cast<QLineEdit *>(b.widget))
+            edit->setCursorPosition(0);
     }
 }

@@ -26,6 +26,8 @@ std::unique_ptr<Progress> ScriptedDialogs::progress(const QString &label, bool c
 Fixture::Fixture()
 {
     applyApplicationLook();
+    static const bool languageApplied = (applyApplicationLanguage(), true);
+    Q_UNUSED(languageApplied);
 }
 
 Fixture::~Fixture() = default;
