@@ -1,11 +1,11 @@
 #include "answering/AnswerTab.h"
 
-#include "answering/AnswerKeys.h"
 #include "db/AnswerRecorder.h"
 #include "db/Columns.h"
 #include "db/CurrentSet.h"
 #include "db/Marks.h"
 #include "ui_AnswerTab.h"
+#include "widgets/DrillKeys.h"
 #include "widgets/FormStyle.h"
 #include "widgets/Guard.h"
 
@@ -59,8 +59,17 @@ AnswerTab::AnswerTab(CurrentSet &set, AnswerRecorder &recorder, Dialogs &dialogs
     }
     ResetAnswerPanel();
     followCurrentQuestion();
-    new AnswerKeys(this, {ui->cbxAns, ui->Button1, ui->Button2, ui->Button3, ui->Button4, ui->Button5, ui->Button11,
-                          ui->Button12, ui->dbeCheck});
+    // 1–4 or a i u e choose; Enter answers, or moves on once answered; → ← Home End move; C marks.
+    auto *keys = new DrillKeys(this, QStringLiteral("1234aiue"), 4, [this](int choice) {
+        if (ui->cbxAns->isEnabled())
+            ui->cbxAns->setCurrentIndex(choice);
+    });
+    keys->on({Qt::Key_Return, Qt::Key_Enter}, [this] { DrillKeys::press(ui->Button1->isEnabled() ? ui->Button1 : ui->Button2)(); });
+    keys->on({Qt::Key_Right}, DrillKeys::press(ui->Button2));
+    keys->on({Qt::Key_Left}, DrillKeys::press(ui->Button3));
+    keys->on({Qt::Key_Home}, DrillKeys::press(ui->Button4));
+    keys->on({Qt::Key_End}, DrillKeys::press(ui->Button5));
+    keys->on({Qt::Key_C}, [this] { DrillKeys::press(ui->dbeCheck->text() == Marks::checked ? ui->Button12 : ui->Button11)(); });
 
     connectHandler(ui->Button1, &QPushButton::clicked, this, &AnswerTab::Button1Click, m_dialogs);
     connectHandler(ui->Button2, &QPushButton::clicked, this, &AnswerTab::Button2Click, m_dialogs);

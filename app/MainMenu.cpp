@@ -16,6 +16,8 @@ MainMenu::MainMenu(QWidget *parent) : QMenuBar(parent)
     actRedoMisses = addAction(mnuStudy, "actRedoMisses", QStringLiteral("この問題セットの間違いをやり直す"));
     actReviewDue = addAction(mnuStudy, "actReviewDue", QString());
     showDueCount(0);
+    mnuStudy->addSeparator();
+    actMockExam = addAction(mnuStudy, "actMockExam", QStringLiteral("模擬試験…"));
     actKeyboardHelp = addAction(mnuHelp, "actKeyboardHelp", QStringLiteral("キーボード操作"), QKeySequence(Qt::Key_F1));
     actAbout = addAction(mnuHelp, "actAbout", QStringLiteral("Tessaly について"));
 }

@@ -19,6 +19,7 @@ public:
     QAction *actQuit;
     QAction *actRedoMisses;
     QAction *actReviewDue;
+    QAction *actMockExam;
     QAction *actKeyboardHelp;
     QAction *actAbout;
 

@@ -4,6 +4,7 @@
 #include "answering/QuestionListTab.h"
 #include "answering/SetSummaryDialog.h"
 #include "app/MainMenu.h"
+#include "mockexam/MockExamWindow.h"
 #include "core/LocaleText.h"
 #include "app/MenuTab.h"
 #include "app/UsageTab.h"
@@ -68,7 +69,8 @@ MainWindow::MainWindow(const QString &folder, const Clock &clock, Dialogs *dialo
       tblAnsRecord(m_db, QStringLiteral("tblAnsRecord"), Tables::history, this),
       tblProgSCount(m_db, QStringLiteral("tblProgSCount"), Tables::runLog, this), m_currentSet(m_db, this),
       qryPointSelect(m_db, QStringLiteral("qryPointSelect"), Statements::pointsAtStart, this), m_rateViews(m_db, this),
-      m_recorder(m_db, tblAnsRecord, clock), m_runLog(tblProgSCount, clock)
+      m_recorder(m_db, tblAnsRecord, clock), m_runLog(tblProgSCount, clock),
+      m_mockStore(m_db, m_recorder, tblAnsRecord, clock)
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Tessaly 1.0"));
@@ -137,9 +139,11 @@ MainWindow::MainWindow(const QString &folder, const Clock &clock, Dialogs *dialo
     FormCreate(folder);
 }
 
-// The tabs go first: their grids and bound edits read the sets that the members below hold.
+// The tabs and the mock exam go first: their grids and bound edits read the sets and the store that
+// the members below hold.
 MainWindow::~MainWindow()
 {
+    delete m_mockExam;
     delete takeCentralWidget();
 }
 
@@ -224,6 +228,7 @@ void MainWindow::connectMenu()
         {m_menu->actQuit, &MainWindow::quit},
         {m_menu->actRedoMisses, &MainWindow::redoMisses},
         {m_menu->actReviewDue, &MainWindow::startReview},
+        {m_menu->actMockExam, &MainWindow::openMockExam},
         {m_menu->actKeyboardHelp, &MainWindow::showKeyboardHelp},
         {m_menu->actAbout, &MainWindow::showAbout},
     };
@@ -269,9 +274,28 @@ void MainWindow::redoMisses()
         m_dialogs.message(QStringLiteral("この問題セットで間違えた問題はありません。"));
         return;
     }
-    const BoundStatement set = SetResults::questionsInOrder(misses);
+    selectQuestions(misses);
+}
+
+// A set of exactly these questions on 「問題と解答」, started as every selection is.
+void MainWindow::selectQuestions(const QList<qint64> &ids)
+{
+    const BoundStatement set = SetResults::questionsInOrder(ids);
     m_currentSet.select(set.text, set.bindings);
     showTab(m_answerTab);
+}
+
+void MainWindow::openMockExam()
+{
+    if (!m_mockExam) {
+        m_mockExam = new MockExamWindow(m_mockStore, m_db, m_dialogs, m_clock, this);
+        connect(m_mockExam, &MockExamWindow::recorded, this, [this] { guarded(m_dialogs, [this] { afterAnswer(); }); });
+        connect(m_mockExam, &MockExamWindow::redoRequested, this,
+                [this](const QList<qint64> &ids) { guarded(m_dialogs, [&] { selectQuestions(ids); }); });
+    }
+    m_mockExam->showStart();
+    m_mockExam->show();
+    m_mockExam->raise();
 }
 
 void MainWindow::startReview()

@@ -2,6 +2,7 @@
 
 #include "db/AnswerRecorder.h"
 #include "db/CurrentSet.h"
+#include "db/MockExam.h"
 #include "db/QuerySet.h"
 #include "db/RunLog.h"
 #include "db/StudyDatabase.h"
@@ -13,6 +14,7 @@
 
 class AnswerTab;
 class MainMenu;
+class MockExamWindow;
 class HistoryTab;
 class PointsTab;
 class Clock;
@@ -56,6 +58,8 @@ private:
     void showKeyboardHelp();
     void showAbout();
     void showSetSummary();
+    void openMockExam();
+    void selectQuestions(const QList<qint64> &ids);
     void afterAnswer();
     void FormClose();
 
@@ -72,6 +76,7 @@ private:
     RateViews m_rateViews;
     AnswerRecorder m_recorder;
     RunLog m_runLog;
+    MockExam::Store m_mockStore;
 
     MainMenu *m_menu;
     QTabWidget *PageControl1;
@@ -82,4 +87,5 @@ private:
     PointsTab *m_pointsTab;
     StudyTimeTab *m_studyTimeTab;
     UsageTab *m_usageTab;
+    MockExamWindow *m_mockExam = nullptr;
 };

@@ -52,6 +52,7 @@ public:
     void error(const QString &text) override { std::fprintf(stderr, "error box: %s\n", qPrintable(text)); }
     QString saveFileName() override { return savePath; }
     void information(const QString &, const QString &) override {}
+    bool ask(const QString &) override { return true; }
     QString savePath;
 };
 
@@ -94,6 +95,16 @@ void choose(const char *radio)
 void pick(const char *combo, const QString &text)
 {
     find<QComboBox>(combo)->setCurrentText(text);
+}
+
+// The mock exam window on its start page, with no exam left running.
+void openMockExam()
+{
+    find<QAction>("actMockExam")->trigger();
+    if (find<QWidget>("pageMockExam")->isVisible())
+        click("btnMockSuspend");
+    if (find<QWidget>("frmMockResume")->isVisible())
+        click("btnMockAbandon");
 }
 
 // Each operation runs on the tab that holds its button, as the learner uses it.
@@ -241,6 +252,19 @@ std::vector<Operation> operations()
              benchmark::DoNotOptimize(ReviewSchedule::dueCount(*g_reviewDb, g_clock.today()));
          }},
         {"review/start", Menu, {}, [] { find<QAction>("actReviewDue")->trigger(); }},
+        // The mock exam: the draw as the start button makes it, and the submit of 60 answers with
+        // every view of the main window refreshed after it.
+        {"mock/start", Menu, [] { openMockExam(); }, [] { click("btnMockStart"); }},
+        {"mock/submit", Menu,
+         [] {
+             openMockExam();
+             click("btnMockStart");
+             for (int i = 0; i < 60; ++i) {
+                 find<QRadioButton>(i % 2 ? "rbMockChoice2" : "rbMockChoice1")->click();
+                 click("btnMockNext");
+             }
+         },
+         [] { click("btnMockSubmit"); }},
         {"export/points", Points,
          [] {
              g_dialogs.savePath = QDir(g_folder).filePath(QStringLiteral("points.csv"));

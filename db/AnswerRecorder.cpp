@@ -17,6 +17,14 @@ AnswerRecorder::AnswerRecorder(StudyDatabase &db, TableSet &history, const Clock
 
 void AnswerRecorder::recordAnswer(const AnswerShown &answer)
 {
+    StudyDatabase::Transaction transaction(m_db);
+    writeAnswer(answer, m_clock.now());
+    transaction.commit();
+    m_history.fetchAppended();
+}
+
+void AnswerRecorder::writeAnswer(const AnswerShown &answer, const QDateTime &at)
+{
     // Every conversion before the first write: a bad text stops the answer with nothing stored.
     const double nowId = floatFromText(answer.id);
     const qint64 id = integerFromText(answer.id);
@@ -25,10 +33,8 @@ void AnswerRecorder::recordAnswer(const AnswerShown &answer)
     const QTime answerTime = QTime::fromString(answer.timer, QStringLiteral("HH:mm:ss"));
     if (!answerTime.isValid())
         throw AppError(QStringLiteral("'%1' は有効な時刻ではありません").arg(answer.timer));
-    const QDateTime now = m_clock.now();
-    const QString today = StoredTime::date(now.date());
+    const QString today = StoredTime::date(at.date());
 
-    StudyDatabase::Transaction transaction(m_db);
     m_db.execute(Statements::recordJudgement,
                  {{QStringLiteral("nowhantei"), answer.judgement}, {QStringLiteral("nowid"), nowId}});
     m_db.execute(Statements::recordStudyDate,
@@ -42,14 +48,12 @@ void AnswerRecorder::recordAnswer(const AnswerShown &answer)
         {Columns::keyword, answer.keyword},
         {Columns::givenChoice, answer.choice},
         {Columns::judgement, answer.judgement},
-        {Columns::answeredAt, StoredTime::dateTime(now)},
+        {Columns::answeredAt, StoredTime::dateTime(at)},
         {Columns::id, id},
         {Columns::wrong, answer.judgement == Marks::right ? 0 : 1},
         {Columns::studyDate, today},
         {Columns::answerTime, StoredTime::timeOfDay(answerTime)},
     });
-    transaction.commit();
-    m_history.fetchAppended();
 }
 
 void AnswerRecorder::recordCheckMark(const QString &idText, const QString &mark)

@@ -3,6 +3,7 @@
 #include <QString>
 
 class Clock;
+class QDateTime;
 class StudyDatabase;
 class TableSet;
 
@@ -27,6 +28,9 @@ public:
 
     // The judgement, the date and the history row are stored together or not at all.
     void recordAnswer(const AnswerShown &answer);
+    // The same inside a transaction the caller holds, at the given moment: for answers stored
+    // together with others (the mock exam's submit). The caller then fetches the history's new rows.
+    void writeAnswer(const AnswerShown &answer, const QDateTime &at);
     void recordCheckMark(const QString &idText, const QString &mark);
 
 private:

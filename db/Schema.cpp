@@ -2,6 +2,7 @@
 
 #include "core/AppError.h"
 #include "core/Progress.h"
+#include "db/MockExam.h"
 #include "db/ReviewSchedule.h"
 #include "db/StudyDatabase.h"
 
@@ -245,6 +246,7 @@ void create(StudyDatabase &db)
     createQuestionView(db);
     createRateTotals(db);
     ReviewSchedule::createTotals(db);
+    MockExam::createTables(db);
 }
 
 void upgrade(StudyDatabase &db, Progress &progress)
@@ -255,6 +257,7 @@ void upgrade(StudyDatabase &db, Progress &progress)
     createQuestionView(db);
     createRateTotals(db);
     ReviewSchedule::createTotals(db);
+    MockExam::createTables(db);
     if (rateTotalsAddUp(db) && ReviewSchedule::totalsAddUp(db))
         return;
     StudyDatabase::Transaction transaction(db);

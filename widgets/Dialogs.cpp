@@ -82,6 +82,13 @@ void WidgetDialogs::error(const QString &text)
     box.exec();
 }
 
+bool WidgetDialogs::ask(const QString &text)
+{
+    QMessageBox box(QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No, m_parent);
+    box.setDefaultButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
+}
+
 void WidgetDialogs::information(const QString &boxTitle, const QString &richText)
 {
     QMessageBox box(QMessageBox::Information, boxTitle, richText, QMessageBox::Ok, m_parent);

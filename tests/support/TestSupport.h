@@ -15,11 +15,19 @@ public:
     void error(const QString &text) override { errors << text; }
     QString saveFileName() override { return nextSaveFile; }
     void information(const QString &title, const QString &richText) override { informations << title + '\n' + richText; }
+    // Answers はい unless told otherwise.
+    bool ask(const QString &text) override
+    {
+        questions << text;
+        return answers.isEmpty() ? true : answers.takeFirst();
+    }
     std::unique_ptr<Progress> progress(const QString &label, bool cancellable) override;
 
     QStringList messages;
     QStringList errors;
     QStringList informations;
+    QStringList questions;
+    QList<bool> answers;
     QString nextSaveFile;
     QStringList progressLabels;
     QList<QPair<qint64, qint64>> progressSteps;
