@@ -12,6 +12,12 @@ MainMenu::MainMenu(QWidget *parent) : QMenuBar(parent)
     mnuHelp = QMenuBar::addMenu(QStringLiteral("ヘルプ(&H)"));
     mnuHelp->setObjectName(QStringLiteral("mnuHelp"));
 
+    actBackupNow = addAction(mnuFile, "actBackupNow", QStringLiteral("今すぐバックアップ"));
+    actRestore = addAction(mnuFile, "actRestore", QStringLiteral("バックアップから復元…"));
+    mnuFile->addSeparator();
+    actImportRecord = addAction(mnuFile, "actImportRecord", QStringLiteral("別のPCの学習記録を取り込む…"));
+    actExportRecord = addAction(mnuFile, "actExportRecord", QStringLiteral("学習記録を書き出す…"));
+    mnuFile->addSeparator();
     actQuit = addAction(mnuFile, "actQuit", QStringLiteral("終了"), QKeySequence(QStringLiteral("Ctrl+Q")));
     actRedoMisses = addAction(mnuStudy, "actRedoMisses", QStringLiteral("この問題セットの間違いをやり直す"));
     actReviewDue = addAction(mnuStudy, "actReviewDue", QString());

@@ -16,6 +16,10 @@ public:
     QMenu *mnuStudy;
     QMenu *mnuHelp;
 
+    QAction *actBackupNow;
+    QAction *actRestore;
+    QAction *actImportRecord;
+    QAction *actExportRecord;
     QAction *actQuit;
     QAction *actRedoMisses;
     QAction *actReviewDue;

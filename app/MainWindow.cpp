@@ -4,6 +4,7 @@
 #include "answering/QuestionListTab.h"
 #include "answering/SetSummaryDialog.h"
 #include "app/MainMenu.h"
+#include "app/RecordActions.h"
 #include "mockexam/MockExamWindow.h"
 #include "core/LocaleText.h"
 #include "app/MenuTab.h"
@@ -132,6 +133,14 @@ MainWindow::MainWindow(const QString &folder, const Clock &clock, Dialogs *dialo
             [this] { PageControl1->setCurrentWidget(m_answerTab); });
     connectHandler(PageControl1, &QTabWidget::currentChanged, this, &MainWindow::PageControl1Change, m_dialogs);
 
+    m_recordActions = new RecordActions(m_db, m_dialogs, clock,
+                                        {[this] { m_runLog.complete(); },
+                                         [this] { fillViews(); },
+                                         [this] {
+                                             openRecord();
+                                             showRecord();
+                                         }},
+                                        this);
     connectMenu();
 
     // A session that ends may quit the application without closing the window first.
@@ -139,10 +148,11 @@ MainWindow::MainWindow(const QString &folder, const Clock &clock, Dialogs *dialo
     FormCreate(folder);
 }
 
-// The tabs and the mock exam go first: their grids and bound edits read the sets and the store that
-// the members below hold.
+// The tabs, the mock exam and an unfinished backup go first: their grids and bound edits read the
+// sets and the store that the members below hold, and the backup reads through the connection.
 MainWindow::~MainWindow()
 {
+    delete m_recordActions;
     delete m_mockExam;
     delete takeCentralWidget();
 }
@@ -175,7 +185,8 @@ void MainWindow::FormCreate(const QString &folder)
         refuseStudy(path);
         return;
     }
-    guarded(m_dialogs, [this] { fillViews(); });
+    if (guarded(m_dialogs, [this] { fillViews(); }))
+        m_recordActions->startDailyBackup();
 }
 
 // Without a study database every tab but the usage tab would only fail: they are disabled, and the
@@ -191,13 +202,24 @@ void MainWindow::refuseStudy(const QString &path)
     statusBar()->addWidget(reason);
 }
 
+// Start-up, and a record put in place of the one open: a run of the program starts in it.
 void MainWindow::fillViews()
+{
+    openRecord();
+    m_runLog.start();
+    showRecord();
+}
+
+void MainWindow::openRecord()
 {
     tblAnsRecord.open();
     tblProgSCount.open();
+}
+
+void MainWindow::showRecord()
+{
     m_currentSet.open();
     qryPointSelect.open();
-    m_runLog.start();
     m_studyTimeTab->showRunCount();
     m_menuTab->showBankCount(m_currentSet.questions().recordCount());
     m_pointsTab->showPointCount();
@@ -234,6 +256,17 @@ void MainWindow::connectMenu()
     };
     for (const auto &h : handlers)
         connectHandler(h.action, &QAction::triggered, this, h.handler, m_dialogs);
+    const struct {
+        QAction *action;
+        void (RecordActions::*handler)();
+    } recordHandlers[] = {
+        {m_menu->actBackupNow, &RecordActions::backUpNow},
+        {m_menu->actRestore, &RecordActions::restore},
+        {m_menu->actImportRecord, &RecordActions::importRecord},
+        {m_menu->actExportRecord, &RecordActions::exportRecord},
+    };
+    for (const auto &h : recordHandlers)
+        connectHandler(h.action, &QAction::triggered, m_recordActions, h.handler, m_dialogs);
     connectHandler(m_answerTab, &AnswerTab::setAnswered, this, &MainWindow::showSetSummary, m_dialogs);
     connect(&m_currentSet.questions(), &RowSet::currentRowChanged, this,
             [this] { m_menu->actRedoMisses->setEnabled(m_currentSet.questions().isOpen()); });

@@ -21,6 +21,7 @@ class Clock;
 class Dialogs;
 class MenuTab;
 class QuestionListTab;
+class RecordActions;
 class StudyTimeTab;
 class QTabWidget;
 class UsageTab;
@@ -48,6 +49,9 @@ private:
     void FormCreate(const QString &folder);
     void refuseStudy(const QString &path);
     void fillViews();
+    // The history and the run log read again, then every view from the record as it now stands.
+    void openRecord();
+    void showRecord();
     void connectMenu();
     void showTab(QWidget *tab);
     void refreshDueCount();
@@ -88,4 +92,5 @@ private:
     StudyTimeTab *m_studyTimeTab;
     UsageTab *m_usageTab;
     MockExamWindow *m_mockExam = nullptr;
+    RecordActions *m_recordActions;
 };

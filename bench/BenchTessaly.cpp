@@ -2,6 +2,7 @@
 // (the same statements run straight through SQLite's C API). Run through bench/run.sh.
 
 #include "app/MainWindow.h"
+#include "db/Backups.h"
 #include "db/ReviewSchedule.h"
 #include "db/StudyDatabase.h"
 #include "core/Clock.h"
@@ -12,6 +13,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
@@ -53,7 +55,9 @@ public:
     QString saveFileName() override { return savePath; }
     void information(const QString &, const QString &) override {}
     bool ask(const QString &) override { return true; }
+    QString recordFileName(RecordFile, const QString &) override { return recordPath; }
     QString savePath;
+    QString recordPath;
 };
 
 QString g_folder;  // holds Qorvex.nx1 for this run
@@ -275,6 +279,75 @@ std::vector<Operation> operations()
     };
 }
 
+QString dbPath()
+{
+    return QDir(g_folder).filePath(StudyDatabase::fileName());
+}
+
+// The day's backup, copied a step at a time as the window copies it between events, then checked:
+// the whole of it, or (stepLongest) only its longest step, which is the longest an answer can wait
+// meanwhile (the check runs on a thread of its own).
+void dailyBackup(benchmark::State &state, bool stepLongest)
+{
+    StudyDatabase db;
+    db.open(dbPath());
+    const QString target = QDir(g_folder).filePath(QStringLiteral("backup.nx1"));
+    for (auto _ : state) {
+        double longest = 0;
+        bool done = false;
+        StudyDatabase::Copy copy(db, target);
+        while (!done) {
+            QElapsedTimer step;
+            step.start();
+            done = copy.step();
+            longest = std::max(longest, step.nsecsElapsed() / 1e9);
+        }
+        copy.complete();
+        if (stepLongest)
+            state.SetIterationTime(longest);
+        state.PauseTiming();
+        QFile::remove(target);
+        state.ResumeTiming();
+    }
+}
+
+// Another PC's record of as many answers, written by run.sh beside the database.
+QString otherRecord()
+{
+    return QDir(g_folder).filePath(QStringLiteral("other.nx1"));
+}
+
+// The record as it was before the first import, put back in place.
+void putRecordBack()
+{
+    const QString before = QDir(g_folder).filePath(QStringLiteral("before-import.nx1"));
+    StudyDatabase db;
+    db.open(dbPath());
+    if (!QFile::exists(before))
+        db.copyTo(before);
+    else
+        db.replaceWith(before);
+}
+
+// The import from the menu, of a record whose answers are all new here, or (again) of the same
+// record a second time.
+void importRecord(benchmark::State &state, bool again)
+{
+    window();
+    g_dialogs.recordPath = otherRecord();
+    for (auto _ : state) {
+        state.PauseTiming();
+        putRecordBack();
+        if (again)
+            find<QAction>("actImportRecord")->trigger();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+        find<QAction>("actImportRecord")->trigger();
+        QCoreApplication::processEvents();
+    }
+    putRecordBack();
+}
+
 void startUp(benchmark::State &state)
 {
     std::vector<std::string> trace;
@@ -353,6 +426,19 @@ int main(int argc, char *argv[])
             floorOf(s, name);
         })->Unit(benchmark::kMillisecond);
     }
+    benchmark::RegisterBenchmark("op/backup/start-up", [](benchmark::State &s) { dailyBackup(s, false); })
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(3);
+    benchmark::RegisterBenchmark("op/backup/longest-step", [](benchmark::State &s) { dailyBackup(s, true); })
+        ->Unit(benchmark::kMillisecond)
+        ->UseManualTime()
+        ->Iterations(3);
+    if (QFile::exists(otherRecord()))
+        for (const bool again : {false, true})
+            benchmark::RegisterBenchmark(again ? "op/import/again" : "op/import/new",
+                                         [again](benchmark::State &s) { importRecord(s, again); })
+                ->Unit(benchmark::kMillisecond)
+                ->Iterations(3);
     // Google Benchmark reads its own options; ours are left out.
     std::vector<char *> rest;
     for (int i = 0; i < argc; ++i)

@@ -30,12 +30,19 @@ inline const QString givenChoice = QStringLiteral("ANS");
 inline const QString answeredAt = QStringLiteral("DATE_TIME");
 inline const QString wrong = QStringLiteral("MIS");
 inline const QString answerTime = QStringLiteral("ans_time");
+// All thirteen, in the table's order.
+inline const QString historyRow = QStringLiteral(
+    "EXAM_NAME, NUMBER, CATEGORY, category_number, category_main, KEYWORD, ANS, HANTEI, DATE_TIME, ID, MIS, "
+    "STUDY_DATE, ans_time");
 
 // The run log "qorvex:gcount".
 inline const QString runStart = QStringLiteral("START_DATE_TIME");
 inline const QString runEnd = QStringLiteral("END_DATE_TIME");
 inline const QString runTime = QStringLiteral("STUDY_TIME");
 inline const QString runSeconds = QStringLiteral("STUDY_SEC");
+// All five, in the table's order.
+inline const QString runLogRow =
+    QStringLiteral("START_DATE_TIME, END_DATE_TIME, STUDY_TIME, STUDY_DATE, STUDY_SEC");
 
 // Results of the category counts of the menu.
 inline const QString categoryQuestions = QStringLiteral("questions");

@@ -2,6 +2,7 @@
 
 #include "core/AppError.h"
 #include "core/Progress.h"
+#include "db/Columns.h"
 #include "db/MockExam.h"
 #include "db/ReviewSchedule.h"
 #include "db/StudyDatabase.h"
@@ -25,10 +26,6 @@ const QString questionColumns = QStringLiteral(
 const QString textColumns = QStringLiteral(
     "ID, EXAM_NAME, NUMBER, category_main, CATEGORY, category_number, KEYWORD, QUEST_STATE, ANSWER, CORRECT, "
     "EXPLAIN_STATE, POINT, HANTEI, CKMARK, STUDY_DATE");
-const QString historyColumns = QStringLiteral(
-    "EXAM_NAME, NUMBER, CATEGORY, category_number, category_main, KEYWORD, ANS, HANTEI, DATE_TIME, ID, MIS, "
-    "STUDY_DATE, ans_time");
-const QString runLogColumns = QStringLiteral("START_DATE_TIME, END_DATE_TIME, STUDY_TIME, STUDY_DATE, STUDY_SEC");
 
 QStringList columnsOf(StudyDatabase &db, const QString &table)
 {
@@ -42,15 +39,15 @@ QStringList columnsOf(StudyDatabase &db, const QString &table)
 
 // What the program reads of each table; a file without it is not a study database, and is refused
 // before anything is written to it.
-void requireStudyTables(StudyDatabase &db)
+void requireTables(StudyDatabase &db)
 {
     const struct {
         QString table;
         QString columns;
     } required[] = {
         {QStringLiteral("Qorvex"), textColumns + QStringLiteral(", QUEST_FIG, EXPLAIN_FIG")},
-        {QStringLiteral("qorvex:qvrecord"), historyColumns},
-        {QStringLiteral("qorvex:gcount"), runLogColumns},
+        {QStringLiteral("qorvex:qvrecord"), Columns::historyRow},
+        {QStringLiteral("qorvex:gcount"), Columns::runLogRow},
     };
     const QString file = QFileInfo(db.filePath()).fileName();
     for (const auto &r : required) {
@@ -144,12 +141,32 @@ QString quoted(const char *table)
 }
 
 // "ID IS new.ID AND EXAM_NAME IS new.EXAM_NAME …": IS, so that null keys group as GROUP BY does.
-QString sameGroup(const RateTotals &t, const QString &row)
+QString sameGroup(const RateTotals &t, const QString &row, const QString &totalsRow = QString())
 {
     QStringList terms;
+    const QString left = totalsRow.isEmpty() ? QString() : totalsRow + QLatin1Char('.');
     for (const QString &key : t.keys)
-        terms << QStringLiteral("%1 IS %2.%1").arg(key, row);
+        terms << QStringLiteral("%1%2 IS %3.%2").arg(left, key, row);
     return terms.join(QStringLiteral(" AND "));
+}
+
+// The history rows after `before`, counted into the totals all at once: grouped once, then added
+// to the groups there are and appended as the groups there are not.
+void addAppended(StudyDatabase &db, const RateTotals &t, qint64 before)
+{
+    const QString keys = t.keys.join(QLatin1Char(','));
+    db.execute(QStringLiteral("CREATE TEMP TABLE appended AS SELECT %1, count(*) AS CNT, count(ID) AS ANS, "
+                              "coalesce(sum(MIS), 0) AS MIS FROM main.\"qorvex:qvrecord\" WHERE rowid > %2 GROUP BY %1")
+                   .arg(keys)
+                   .arg(before));
+    const QString same = sameGroup(t, QStringLiteral("d"), QStringLiteral("r"));
+    db.execute(QStringLiteral("UPDATE %1 AS r SET CNT = r.CNT + d.CNT, ANS = r.ANS + d.ANS, MIS = r.MIS + d.MIS "
+                              "FROM temp.appended AS d WHERE %2")
+                   .arg(quoted(t.table), same));
+    db.execute(QStringLiteral("INSERT INTO %1 (%2, CNT, ANS, MIS) SELECT %2, CNT, ANS, MIS FROM temp.appended AS d "
+                              "WHERE NOT EXISTS (SELECT 1 FROM %1 AS r WHERE %3)")
+                   .arg(quoted(t.table), keys, same));
+    db.execute(QStringLiteral("DROP TABLE temp.appended"));
 }
 
 QString addRow(const RateTotals &t)
@@ -251,7 +268,7 @@ void create(StudyDatabase &db)
 
 void upgrade(StudyDatabase &db, Progress &progress)
 {
-    requireStudyTables(db);
+    requireTables(db);
     db.useWriteAheadLog();
     putFiguresLast(db);
     createQuestionView(db);
@@ -263,6 +280,24 @@ void upgrade(StudyDatabase &db, Progress &progress)
     StudyDatabase::Transaction transaction(db);
     rebuildRateTotals(db, progress);
     transaction.commit();
+}
+
+void appendInBulk(StudyDatabase &db, const std::function<void()> &append)
+{
+    QSqlQuery last = db.run(QStringLiteral("SELECT coalesce(max(rowid), 0) FROM main.\"qorvex:qvrecord\""));
+    const qint64 before = last.next() ? last.value(0).toLongLong() : 0;
+    last.finish();
+    db.execute(QStringLiteral("DROP TRIGGER IF EXISTS main.\"qorvex:rates_insert\""));
+    ReviewSchedule::appendInBulk(db, append);
+    for (const RateTotals &t : rateTotals()) {
+        addAppended(db, t, before);
+    }
+    createRateTotals(db);
+}
+
+void requireStudyTables(StudyDatabase &db)
+{
+    requireTables(db);
 }
 
 void upgrade(StudyDatabase &db)

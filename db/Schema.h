@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 class Progress;
 class StudyDatabase;
 
@@ -20,5 +22,12 @@ void create(StudyDatabase &db);
 void upgrade(StudyDatabase &db, Progress &progress);
 // The same, with nobody watching.
 void upgrade(StudyDatabase &db);
+
+// Refuses a file that lacks the tables or columns the program reads, changing nothing.
+void requireStudyTables(StudyDatabase &db);
+
+// Many answers at once (an import): the running totals wait while append() writes them, then count
+// them all together. Inside the caller's transaction.
+void appendInBulk(StudyDatabase &db, const std::function<void()> &append);
 
 }  // namespace Schema

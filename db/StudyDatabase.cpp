@@ -2,6 +2,7 @@
 
 #include "core/AppError.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -14,7 +15,9 @@
 #include <cstdio>
 #include <cstring>
 #include <sqlite3.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -57,7 +60,9 @@ void StudyDatabase::open(const QString &filePath, OpenMode mode)
     // mode=rw makes a missing file an error instead of a new empty database.
     const QString uri = QUrl::fromLocalFile(QFileInfo(filePath).absoluteFilePath()).toString(QUrl::FullyEncoded);
     db.setDatabaseName(uri +
-                       (mode == OpenMode::ExistingFile ? QStringLiteral("?mode=rw") : QStringLiteral("?mode=rwc")));
+                       (mode == OpenMode::ExistingFile  ? QStringLiteral("?mode=rw")
+                        : mode == OpenMode::ReadOnly ? QStringLiteral("?mode=ro")
+                                                     : QStringLiteral("?mode=rwc")));
     db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=5000"));
     if (!db.open())
         throw AppError(engineMessage(db.lastError()));
@@ -71,7 +76,7 @@ void StudyDatabase::open(const QString &filePath, OpenMode mode)
         // here: a file is changed only once it is known to be a study database.
         execute(QStringLiteral("SELECT count(*) FROM sqlite_schema"));
         // A file the user may not write to opens for reading only: every answer would fail later.
-        if (sqlite3_db_readonly(engine(), "main") == 1)
+        if (mode != OpenMode::ReadOnly && sqlite3_db_readonly(engine(), "main") == 1)
             throw AppError(QString::fromUtf8(sqlite3_errstr(SQLITE_READONLY)));
         execute(QStringLiteral("PRAGMA synchronous=FULL"));
         // Statistics scan the same pages after every answer: keep them at hand instead of
@@ -89,52 +94,127 @@ void StudyDatabase::useWriteAheadLog()
     execute(QStringLiteral("PRAGMA journal_mode=WAL"));
 }
 
-void StudyDatabase::copyTo(const QString &target, const std::function<void(qint64, qint64)> &between)
+StudyDatabase::Copy::Copy(StudyDatabase &db, const QString &target)
+    // A part file of this process's own: two copies of the program may back up in the same second.
+    : m_target(target), m_part(QStringLiteral("%1.%2.part").arg(target).arg(QCoreApplication::applicationPid()))
 {
-    checkFileIdentity();
-    sqlite3 *source = engine();
-    const QString part = target + QStringLiteral(".part");
-    QFile::remove(part);
-    sqlite3 *copy = nullptr;
-    const auto closeCopy = [&] {
-        sqlite3_close_v2(copy);
-        copy = nullptr;
-    };
-    const auto fail = [&](const QString &message) {
-        closeCopy();
-        QFile::remove(part);
-        QFile::remove(part + QStringLiteral("-journal"));
-        throw AppError(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(target), message));
-    };
-    if (sqlite3_open_v2(QFile::encodeName(part).constData(), &copy, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+    db.checkFileIdentity();
+    // Written over itself, the record would be a copy of a half-written file.
+    const QFileInfo targetFile(target);
+    if (targetFile.exists() && targetFile.canonicalFilePath() == QFileInfo(db.m_path).canonicalFilePath())
+        throw AppError(QStringLiteral("%1: 開いている学習記録そのものには書き出せません").arg(QDir::toNativeSeparators(target)));
+    QFile::remove(m_part);
+    if (sqlite3_open_v2(QFile::encodeName(m_part).constData(), &m_copy, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
                         nullptr) != SQLITE_OK)
-        fail(QString::fromUtf8(sqlite3_errmsg(copy)));
-    sqlite3_backup *backup = sqlite3_backup_init(copy, "main", source, "main");
-    if (!backup)
-        fail(QString::fromUtf8(sqlite3_errmsg(copy)));
-    int result;
+        fail(QString::fromUtf8(sqlite3_errmsg(m_copy)));
+    // The steps run between answers: none waits for the disk. complete() makes the copy durable.
+    sqlite3_exec(m_copy, "PRAGMA synchronous=OFF", nullptr, nullptr, nullptr);
+    m_backup = sqlite3_backup_init(m_copy, "main", db.engine(), "main");
+    if (!m_backup)
+        fail(QString::fromUtf8(sqlite3_errmsg(m_copy)));
+}
+
+StudyDatabase::Copy::~Copy()
+{
+    if (!m_done)
+        drop();
+}
+
+void StudyDatabase::Copy::drop()
+{
+    if (m_backup)
+        sqlite3_backup_finish(m_backup);
+    m_backup = nullptr;
+    sqlite3_close_v2(m_copy);
+    m_copy = nullptr;
+    QFile::remove(m_part);
+    QFile::remove(m_part + QStringLiteral("-journal"));
+}
+
+void StudyDatabase::Copy::fail(const QString &message)
+{
+    drop();
+    throw AppError(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(m_target), message));
+}
+
+bool StudyDatabase::Copy::step()
+{
+    if (!m_backup)
+        return true;
     // 256 pages of 4 KB: a few milliseconds a step, so an answer in between never waits long.
-    while ((result = sqlite3_backup_step(backup, 256)) == SQLITE_OK || result == SQLITE_BUSY || result == SQLITE_LOCKED)
-        if (between)
-            between(sqlite3_backup_pagecount(backup) - sqlite3_backup_remaining(backup),
-                    sqlite3_backup_pagecount(backup));
-    sqlite3_backup_finish(backup);
+    const int result = sqlite3_backup_step(m_backup, 256);
+    m_total = sqlite3_backup_pagecount(m_backup);
+    m_copied = m_total - sqlite3_backup_remaining(m_backup);
+    if (result == SQLITE_OK || result == SQLITE_BUSY || result == SQLITE_LOCKED)
+        return false;
+    sqlite3_backup_finish(m_backup);
+    m_backup = nullptr;
     if (result != SQLITE_DONE)
         fail(QString::fromUtf8(sqlite3_errstr(result)));
+    return true;
+}
+
+void StudyDatabase::Copy::complete()
+{
+    if (m_done)
+        return;
+    while (!step()) {
+    }
+    // The copy keeps the record's write-ahead log mode: back to a rollback journal, it is one file
+    // that can be read, carried and listed without companions.
+    if (sqlite3_exec(m_copy, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr) != SQLITE_OK)
+        fail(QString::fromUtf8(sqlite3_errmsg(m_copy)));
     sqlite3_stmt *check = nullptr;
     QString verdict;
-    if (sqlite3_prepare_v2(copy, "PRAGMA quick_check", -1, &check, nullptr) == SQLITE_OK &&
+    if (sqlite3_prepare_v2(m_copy, "PRAGMA quick_check", -1, &check, nullptr) == SQLITE_OK &&
         sqlite3_step(check) == SQLITE_ROW)
         verdict = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(check, 0)));
     sqlite3_finalize(check);
     if (verdict != QLatin1String("ok"))
-        fail(verdict.isEmpty() ? QString::fromUtf8(sqlite3_errmsg(copy)) : verdict);
-    closeCopy();
-    if (::rename(QFile::encodeName(part).constData(), QFile::encodeName(target).constData()) != 0) {
-        const QString message = QString::fromLocal8Bit(std::strerror(errno));
-        QFile::remove(part);
-        throw AppError(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(target), message));
-    }
+        fail(verdict.isEmpty() ? QString::fromUtf8(sqlite3_errmsg(m_copy)) : verdict);
+    sqlite3_close_v2(m_copy);
+    m_copy = nullptr;
+    const QByteArray part = QFile::encodeName(m_part);
+    const int file = ::open(part.constData(), O_RDONLY);
+    const bool durable = file >= 0 && ::fsync(file) == 0;
+    if (file >= 0)
+        ::close(file);
+    if (!durable)
+        fail(QString::fromLocal8Bit(std::strerror(errno)));
+    if (::rename(part.constData(), QFile::encodeName(m_target).constData()) != 0)
+        fail(QString::fromLocal8Bit(std::strerror(errno)));
+    m_done = true;
+}
+
+void StudyDatabase::copyTo(const QString &target, const std::function<void(qint64, qint64)> &between)
+{
+    Copy copy(*this, target);
+    while (!copy.step())
+        if (between)
+            between(copy.copiedPages(), copy.totalPages());
+    copy.complete();
+}
+
+void StudyDatabase::replaceWith(const QString &source)
+{
+    checkFileIdentity();
+    sqlite3 *from = nullptr;
+    const auto fail = [&](const QString &message) {
+        sqlite3_close_v2(from);
+        throw AppError(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(source), message));
+    };
+    if (sqlite3_open_v2(QFile::encodeName(source).constData(), &from, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+        fail(QString::fromUtf8(sqlite3_errmsg(from)));
+    sqlite3_backup *backup = sqlite3_backup_init(engine(), "main", from, "main");
+    if (!backup)
+        fail(QString::fromUtf8(sqlite3_errmsg(engine())));
+    // All pages in one step: one transaction on this file, so others see the old record or the new.
+    // Another copy of the program writing just then is waited for as every write waits for it.
+    const int result = sqlite3_backup_step(backup, -1);
+    sqlite3_backup_finish(backup);
+    if (result != SQLITE_DONE)
+        fail(QString::fromUtf8(sqlite3_errstr(result)));
+    sqlite3_close_v2(from);
 }
 
 bool StudyDatabase::isOpen() const

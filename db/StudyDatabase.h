@@ -13,6 +13,7 @@
 using Bindings = QList<QPair<QString, QVariant>>;
 
 struct sqlite3;
+struct sqlite3_backup;
 struct sqlite3_stmt;
 
 // One row of a scan: its columns as the engine stores them (UTF-8 text), without copies.
@@ -34,7 +35,8 @@ private:
 // own message.
 class StudyDatabase {
 public:
-    enum class OpenMode { ExistingFile, CreateIfMissing };
+    // ReadOnly: another file looked at without any chance of changing it (a backup, another PC's record).
+    enum class OpenMode { ExistingFile, CreateIfMissing, ReadOnly };
 
     StudyDatabase();
     ~StudyDatabase();
@@ -54,6 +56,37 @@ public:
     // few pages at a time; between the steps others go on writing and the caller hears how far it
     // is. The copy appears under its name only when complete and checked; a failure leaves no file.
     void copyTo(const QString &target, const std::function<void(qint64 done, qint64 total)> &between = {});
+    // The same a step at a time, for copying while the connection goes on serving the window.
+    class Copy {
+    public:
+        Copy(StudyDatabase &db, const QString &target);
+        ~Copy();
+        Copy(const Copy &) = delete;
+        Copy &operator=(const Copy &) = delete;
+        // Copies some more pages; true once every page is copied.
+        bool step();
+        // Copies what is left, checks the copy and puts it in place. It touches only the copy, so
+        // it may run on another thread once step() has returned true.
+        void complete();
+        qint64 copiedPages() const { return m_copied; }
+        qint64 totalPages() const { return m_total; }
+
+    private:
+        [[noreturn]] void fail(const QString &message);
+        void drop();
+
+        QString m_target;
+        QString m_part;
+        sqlite3 *m_copy = nullptr;
+        sqlite3_backup *m_backup = nullptr;
+        qint64 m_copied = 0;
+        qint64 m_total = 0;
+        bool m_done = false;
+    };
+    // Puts the contents of another study file in place of this one's, in one write transaction of
+    // the engine's backup, so that the file stays the same file for every connection to it and a
+    // failure changes nothing. The other file is only read.
+    void replaceWith(const QString &source);
 
     // Runs one statement with its bound values; the query is positioned before its first row.
     QSqlQuery run(const QString &text, const Bindings &bindings = {});

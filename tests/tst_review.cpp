@@ -223,6 +223,10 @@ private slots:
         QTest::newRow("eight days right: day 126") << week << 126 << false << 8;
         QTest::newRow("clock before the latest answer") << QStringList{"5 ○"} << 0 << false << 1;
         QTest::newRow("an answer dated back counts as another day") << QStringList{"5 ○", "2 ○"} << 5 << true << 2;
+        // With their moments, answers count in the order given, whatever the order they arrive in.
+        const QStringList late{"3 ○ 10:00", "5 × 10:00", "4 ○ 10:00"};
+        QTest::newRow("an earlier answer arriving later: wrong last") << late << 6 << true << 0;
+        QTest::newRow("an earlier answer arriving later: not before") << late << 5 << false << 0;
     }
     void dueSchedule()
     {
@@ -235,10 +239,14 @@ private slots:
         db.open(f->dbPath());
         for (const QString &answer : history) {
             const QStringList parts = answer.split(QLatin1Char(' '));
-            db.execute(QStringLiteral("INSERT INTO \"qorvex:qvrecord\" (ID, HANTEI, MIS, STUDY_DATE) VALUES (101, :h, :m, :d)"),
+            const QString date = start.addDays(parts[0].toInt()).toString(Qt::ISODate);
+            db.execute(QStringLiteral("INSERT INTO \"qorvex:qvrecord\" (ID, HANTEI, MIS, STUDY_DATE, DATE_TIME) "
+                                      "VALUES (101, :h, :m, :d, :at)"),
                        {{QStringLiteral("h"), parts[1]},
                         {QStringLiteral("m"), parts[1] == QStringLiteral("×") ? 1 : 0},
-                        {QStringLiteral("d"), start.addDays(parts[0].toInt()).toString(Qt::ISODate)}});
+                        {QStringLiteral("d"), date},
+                        {QStringLiteral("at"), parts.size() > 2 ? QVariant(date + QStringLiteral(" ") + parts[2] + QStringLiteral(":00"))
+                                                                : QVariant()}});
         }
         const auto check = [&] {
             QCOMPARE(ReviewSchedule::dueCount(db, start.addDays(today)), due ? 1 : 0);

@@ -350,34 +350,9 @@ private slots:
     // values and order, after inserts, deletes and updates, and after a rebuild.
     void rateTotalsEqualTheWholeHistory()
     {
-        const QStringList wholeHistory{
-            "SELECT id,exam_name,number,category,keyword,count(id) as ansa,(count(id)-sum(mis)) as coa,sum(mis) as "
-            "misa,"
-            "(1-total(mis)/count(id))*100 as corate FROM \"qorvex:qvrecord\" group by "
-            "id,exam_name,number,category,keyword "
-            "order by corate,coa,category,keyword,id",
-            "SELECT id,exam_name,number,category,keyword,count(id) as ansa,(count(id)-sum(mis)) as coa,sum(mis) as "
-            "misa,"
-            "(1-total(mis)/count(id))*100 as corate FROM \"qorvex:qvrecord\" group by "
-            "id,exam_name,number,category,keyword "
-            "order by corate,coa,category,id",
-            "SELECT category_number,category_main,category,count(id) as ansa,(count(id)-sum(mis)) as coa,sum(mis) as "
-            "misa,"
-            "cast(round((1-total(mis)/count(id))*100) as integer) as corate FROM \"qorvex:qvrecord\" "
-            "group by category_number,category_main,category order by category_number",
-            "SELECT exam_name,count(id) as ansa,(count(id)-sum(mis)) as coa,sum(mis) as misa,"
-            "cast(round((1-total(mis)/count(id))*100) as integer) as corate FROM \"qorvex:qvrecord\" group by "
-            "exam_name "
-            "order by exam_name",
-            "SELECT study_date,count(id) as ansc,(count(id)-sum(mis)) as correctc,sum(mis) as misc,"
-            "cast(round(((count(id)-total(mis))/count(id))*100) as integer) as crate,70 as pass "
-            "FROM \"qorvex:qvrecord\" group by study_date order by study_date",
-        };
-        const QStringList fromTotals{Statements::questionRatesAtStart, Statements::questionRatesAfterAnswer,
-                                     Statements::categoryRates, Statements::examRates, Statements::dateRates};
         const auto compareAll = [&] {
-            for (int i = 0; i < wholeHistory.size(); ++i)
-                QCOMPARE(storedRows(f->dbPath(), fromTotals[i]), storedRows(f->dbPath(), wholeHistory[i]));
+            const QString mismatch = rateTotalsMismatch(f->dbPath());
+            QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
         };
         StudyDatabase db;
         db.open(f->dbPath());

@@ -1,11 +1,16 @@
-// Keeping the answers: the program killed while it answers, unusable database files at start-up
-// and while it runs, a lock held by another process, and two copies writing to one file.
+// Keeping the answers: the program killed while it answers or imports, unusable database files at
+// start-up and while it runs, a lock held by another process, two copies writing to one file, and
+// backups made while answers are written or where they cannot be written.
 //
 // The test program doubles as the other processes: "--answer" drives a real window that answers
-// round and round and reports each stored answer, "--hold-lock" holds the write lock for a while.
+// round and round and reports each stored answer, "--hold-lock" holds the write lock for a while,
+// "--import" merges another record in.
 
 #include "app/MainWindow.h"
 #include "core/AppError.h"
+#include "db/Backups.h"
+#include "db/RecordImport.h"
+#include "db/ReviewSchedule.h"
 #include "db/Schema.h"
 #include "db/StudyDatabase.h"
 #include "db/TableSet.h"
@@ -13,6 +18,7 @@
 #include "tests/support/Worker.h"
 #include "widgets/FormStyle.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QCryptographicHash>
 #include <QElapsedTimer>
@@ -111,6 +117,42 @@ int holdLock(const QString &dbPath, int ms)
     return 0;
 }
 
+// "--import <database> <other database>": merges the other record in, all at once.
+int importRecord(const QString &dbPath, const QString &otherPath)
+{
+    try {
+        StudyDatabase db;
+        db.open(dbPath);
+        Schema::upgrade(db);
+        SilentProgress nobody;
+        say(QStringLiteral("importing"));
+        say(QStringLiteral("imported %1").arg(RecordImport::import(db, otherPath, nobody).answers));
+    } catch (const AppError &e) {
+        say(QStringLiteral("error ") + e.message());
+        return 1;
+    }
+    return 0;
+}
+
+// Another PC's record: count answers to the fixture's three questions, each at its own moment.
+void writeOtherRecord(const QString &dbPath, int count)
+{
+    StudyDatabase db;
+    db.open(dbPath);
+    StudyDatabase::Transaction t(db);
+    db.execute(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < :count) "
+                              "INSERT INTO %1 (EXAM_NAME, NUMBER, CATEGORY, category_number, category_main, KEYWORD, "
+                              "ANS, HANTEI, DATE_TIME, ID, MIS, STUDY_DATE, ans_time) "
+                              "SELECT q.EXAM_NAME, q.NUMBER, q.CATEGORY, q.category_number, q.category_main, q.KEYWORD, "
+                              "'イ', CASE WHEN q.CORRECT = 'イ' THEN '○' ELSE '×' END, "
+                              "datetime('2025-01-01', '+' || (n.i * 600) || ' seconds'), q.ID, "
+                              "q.CORRECT <> 'イ', date('2025-01-01', '+' || (n.i * 600) || ' seconds'), '00:00:40' "
+                              "FROM n JOIN Qorvex q ON q.ID = CASE n.i % 3 WHEN 0 THEN 101 WHEN 1 THEN 102 ELSE 201 END")
+                   .arg(history),
+               {{QStringLiteral("count"), count}});
+    t.commit();
+}
+
 struct Answer {
     qint64 question;
     QString judgement;
@@ -142,16 +184,6 @@ QByteArray fileHash(const QString &path)
     if (!file.open(QIODevice::ReadOnly))
         return {};
     return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
-}
-
-// What the user has stored: every row of the three tables.
-QList<QVariantList> userData(const QString &dbPath)
-{
-    QList<QVariantList> rows =
-        storedRows(dbPath, QStringLiteral("SELECT ID, HANTEI, CKMARK, STUDY_DATE FROM Qorvex ORDER BY ID"));
-    rows << storedRows(dbPath, QStringLiteral("SELECT rowid, * FROM ") + history);
-    rows << storedRows(dbPath, QStringLiteral("SELECT rowid, * FROM \"qorvex:gcount\""));
-    return rows;
 }
 
 void storeEarlierWork(const QString &dbPath)
@@ -376,7 +408,7 @@ private slots:
         QFETCH(bool, refused);
         Fixture f;
         storeEarlierWork(f.dbPath());
-        const QList<QVariantList> before = userData(f.dbPath());
+        const QList<QVariantList> before = storedUserData(f.dbPath());
         QFile file(f.dbPath());
         if (kind == "missing") {
             QVERIFY(file.remove());
@@ -442,9 +474,135 @@ private slots:
         if (kind == "missing")
             QVERIFY(!QFile::exists(f.dbPath()));
         else if (kind == "locked" || permissions)
-            QCOMPARE(userData(f.dbPath()), before);
+            QCOMPARE(storedUserData(f.dbPath()), before);
         else
             QCOMPARE(fileHash(f.dbPath()), bytes);  // byte for byte as it was
+    }
+
+    // Backups taken while this window holds the database and another copy keeps answering: each is
+    // a consistent record, its totals matching its history.
+    void backupWhileAnswering()
+    {
+        Fixture f;
+        f.openWindow();
+        Worker other({QStringLiteral("--answer"), f.folder(), QStringLiteral("3"), QStringLiteral("300")});
+        QStringList seen;
+        QVERIFY2(other.waitFor(QStringLiteral("answer"), seen), qPrintable(seen.join('\n')));
+        int previous = 0;
+        for (int i = 0; i < 8; ++i) {
+            // The window also reads back the other copy's answers: its count says nothing here.
+            child<QComboBox>(f.window(), "cbxAns")->setCurrentIndex(i % 4);
+            child<QPushButton>(f.window(), "Button1")->click();
+            child<QPushButton>(f.window(), "Button2")->click();
+            if (!child<QPushButton>(f.window(), "Button1")->isEnabled())
+                child<QPushButton>(f.window(), "Button4")->click();
+            f.clock.advance(1000);
+            child<QAction>(f.window(), "actBackupNow")->trigger();
+            QVERIFY2(f.dialogs.errors.isEmpty(), qPrintable(f.dialogs.errors.join('\n')));
+            // The other copy made its day's backup too, by its own clock: this one is named in the message.
+            const QString path = f.dialogs.messages.constLast().section(QLatin1Char('\n'), 1);
+            const auto listed = Backups::list(f.dbPath());
+            const auto found = std::find_if(listed.cbegin(), listed.cend(),
+                                            [&](const Backups::File &b) { return b.path == path; });
+            QVERIFY2(found != listed.cend(), qPrintable(path));
+            const Backups::File made = *found;
+            Backups::checkStudyFile(made.path);
+            QVERIFY(made.answers > previous);
+            previous = int(made.answers);
+            StudyDatabase copy;
+            copy.open(made.path, StudyDatabase::OpenMode::ReadOnly);
+            QVERIFY(ReviewSchedule::totalsAddUp(copy));
+            QVERIFY(rateTotalsMismatch(made.path).isEmpty());
+            other.lines(20);
+        }
+    }
+
+    // A backup that cannot be written warns once; studying goes on and nothing half-written stays.
+    void failingBackupWarnsOnce_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("read-only folder") << "read-only";
+        QTest::newRow("full disk") << "full";
+    }
+    void failingBackupWarnsOnce()
+    {
+        QFETCH(QString, kind);
+        Fixture f;
+        QVERIFY(QDir().mkpath(Backups::folder(f.dbPath())));
+        std::unique_ptr<Unprivileged> user;
+        if (kind == "read-only") {
+            QVERIFY(QFile::setPermissions(f.folder(), QFileDevice::Permissions(0x7777)));
+            QVERIFY(QFile::setPermissions(f.dbPath(), QFileDevice::Permissions(0x6666)));
+            QVERIFY(QFile::setPermissions(Backups::folder(f.dbPath()), QFileDevice::Permissions(0x5555)));
+            user = std::make_unique<Unprivileged>();
+            QVERIFY(user->ok());
+        }
+        f.openWindow();
+        {
+            std::unique_ptr<FullDisk> full;
+            if (kind == "full")
+                full = std::make_unique<FullDisk>();
+            QTRY_COMPARE(f.dialogs.messages.size(), 1);
+            QTest::qWait(100);
+        }
+        QCOMPARE(f.dialogs.messages.size(), 1);
+        QVERIFY2(f.dialogs.messages[0].startsWith(QStringLiteral("今日の自動バックアップを作れませんでした。学習はこのまま続けられます。")),
+                 qPrintable(f.dialogs.messages[0]));
+        QVERIFY(f.dialogs.errors.isEmpty());
+        QVERIFY(answerCurrent(f, 0));
+        QVERIFY(QDir(Backups::folder(f.dbPath())).entryList(QDir::Files).isEmpty());
+        user.reset();
+    }
+
+    // Killed at any moment of an import, the record has all of it or none of it.
+    void killedWhileImportingKeepsAllOrNothing()
+    {
+        Fixture f;
+        {
+            StudyDatabase db;
+            db.open(f.dbPath());
+            db.execute(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+        }
+        FixtureFolder other;
+        const int arriving = 20000;
+        writeOtherRecord(other.dbPath(), arriving);
+        QTemporaryDir saved;
+        const QString original = QDir(saved.path()).filePath(StudyDatabase::fileName());
+        QVERIFY(QFile::copy(f.dbPath(), original));
+        const auto putBack = [&] {
+            for (const QString &suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
+                QFile::remove(f.dbPath() + suffix);
+            QVERIFY(QFile::copy(original, f.dbPath()));
+        };
+        const auto importFor = [&](qint64 killAfterMs) {
+            Worker worker({QStringLiteral("--import"), f.dbPath(), other.dbPath()});
+            QStringList seen;
+            if (!worker.waitFor(QStringLiteral("importing"), seen))
+                return -1;
+            QElapsedTimer running;
+            running.start();
+            while (killAfterMs < 0 || running.elapsed() < killAfterMs) {
+                for (const QString &line : worker.lines(2))
+                    if (line.startsWith(QStringLiteral("imported")) || line.startsWith(QStringLiteral("error")))
+                        return int(running.elapsed());
+            }
+            ::kill(pid_t(worker.process().processId()), SIGKILL);
+            worker.process().waitForFinished(10000);
+            return -2;
+        };
+        const int whole = importFor(-1);
+        QVERIFY(whole > 0);
+        QCOMPARE(storedValue(f.dbPath(), QStringLiteral("SELECT count(*) FROM ") + history).toInt(), arriving);
+        QRandomGenerator random(20261214);
+        for (int kill = 0; kill < 12; ++kill) {
+            putBack();
+            importFor(random.bounded(whole + 1));
+            const int stored = storedValue(f.dbPath(), QStringLiteral("SELECT count(*) FROM ") + history).toInt();
+            QVERIFY2(stored == 0 || stored == arriving, qPrintable(QStringLiteral("%1 answers stored").arg(stored)));
+            const QString damage = damageIn(f.dbPath(), {});
+            QVERIFY2(damage.isEmpty(), qPrintable(damage));
+            QVERIFY(rateTotalsMismatch(f.dbPath()).isEmpty());
+        }
     }
 
     void failureWhileRunning_data()
@@ -467,7 +625,7 @@ private slots:
         f.openWindow();
         QVERIFY(answerCurrent(f, 0));
         child<QPushButton>(f.window(), "Button2")->click();
-        const QList<QVariantList> before = userData(f.dbPath());
+        const QList<QVariantList> before = storedUserData(f.dbPath());
 
         std::unique_ptr<Worker> holder;
         {
@@ -496,7 +654,7 @@ private slots:
             return;
         }
         // Nothing of the failed answer was stored and nothing before it was lost; the next one is stored.
-        QCOMPARE(userData(f.dbPath()), before);
+        QCOMPARE(storedUserData(f.dbPath()), before);
         if (holder)
             QVERIFY(holder->process().waitForFinished(15000));
         child<QPushButton>(f.window(), "Button2")->click();
@@ -515,6 +673,8 @@ int main(int argc, char *argv[])
         return answerLoop(args.value(2), args.value(3).toUInt(), args.value(4).toInt());
     if (args.value(1) == QStringLiteral("--hold-lock"))
         return holdLock(args.value(2), args.value(3).toInt());
+    if (args.value(1) == QStringLiteral("--import"))
+        return importRecord(args.value(2), args.value(3));
     TestStorage test;
     QTEST_SET_MAIN_SOURCE_PATH
     return QTest::qExec(&test, argc, argv);

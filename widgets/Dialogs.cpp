@@ -1,10 +1,18 @@
 #include "widgets/Dialogs.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFileDialog>
+#include <QHeaderView>
+#include <QLabel>
 #include <QMessageBox>
 #include <QProgressDialog>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -117,4 +125,49 @@ QString WidgetDialogs::saveFileName()
 std::unique_ptr<Progress> WidgetDialogs::progress(const QString &label, bool cancellable)
 {
     return std::make_unique<DialogProgress>(m_parent, label, cancellable);
+}
+
+QString WidgetDialogs::recordFileName(RecordFile use, const QString &suggested)
+{
+    const QString filter = QStringLiteral("学習記録(*.nx1)");
+    if (use == RecordFile::Read)
+        return QFileDialog::getOpenFileName(m_parent, QStringLiteral("取り込む学習記録"), QDir::homePath(), filter);
+    return QFileDialog::getSaveFileName(m_parent, QStringLiteral("学習記録の書き出し先"),
+                                        QDir::home().filePath(suggested), filter);
+}
+
+int WidgetDialogs::chooseRow(const QString &boxTitle, const QString &text, const QStringList &headers,
+                             const QList<QStringList> &rows)
+{
+    QDialog dialog(m_parent);
+    dialog.setObjectName(QStringLiteral("dlgChooseRow"));
+    dialog.setWindowTitle(boxTitle);
+    auto *layout = new QVBoxLayout(&dialog);
+    auto *label = new QLabel(text);
+    label->setWordWrap(true);
+    layout->addWidget(label);
+    auto *table = new QTableWidget(int(rows.size()), int(headers.size()));
+    table->setObjectName(QStringLiteral("tblChooseRow"));
+    table->setHorizontalHeaderLabels(headers);
+    table->verticalHeader()->hide();
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table->setSelectionMode(QAbstractItemView::SingleSelection);
+    for (int r = 0; r < rows.size(); ++r)
+        for (int c = 0; c < headers.size(); ++c)
+            table->setItem(r, c, new QTableWidgetItem(rows[r].value(c)));
+    table->resizeColumnsToContents();
+    table->horizontalHeader()->setStretchLastSection(true);
+    table->selectRow(0);
+    layout->addWidget(table);
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("キャンセル"));
+    layout->addWidget(buttons);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    QObject::connect(table, &QTableWidget::cellDoubleClicked, &dialog, &QDialog::accept);
+    dialog.resize(480, 360);
+    if (dialog.exec() != QDialog::Accepted || table->selectionModel()->selectedRows().isEmpty())
+        return -1;
+    return table->selectionModel()->selectedRows().constFirst().row();
 }

@@ -2,7 +2,9 @@
 
 #include "core/Progress.h"
 
+#include <QList>
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 class QFileDialog;
@@ -27,6 +29,25 @@ public:
         Q_UNUSED(cancellable);
         return std::make_unique<SilentProgress>();
     }
+    // The file dialog for a study record (*.nx1): another PC's record to read, or the place to write
+    // ours to, proposing `suggested`. Empty when cancelled, as it is where nobody answers.
+    enum class RecordFile { Read, Write };
+    virtual QString recordFileName(RecordFile use, const QString &suggested)
+    {
+        Q_UNUSED(use);
+        Q_UNUSED(suggested);
+        return {};
+    }
+    // A list to choose one row of, under its headers; the row's index, or -1 when cancelled.
+    virtual int chooseRow(const QString &title, const QString &text, const QStringList &headers,
+                          const QList<QStringList> &rows)
+    {
+        Q_UNUSED(title);
+        Q_UNUSED(text);
+        Q_UNUSED(headers);
+        Q_UNUSED(rows);
+        return -1;
+    }
 };
 
 class WidgetDialogs : public Dialogs {
@@ -38,6 +59,9 @@ public:
     bool ask(const QString &text) override;
     void information(const QString &title, const QString &richText) override;
     std::unique_ptr<Progress> progress(const QString &label, bool cancellable) override;
+    QString recordFileName(RecordFile use, const QString &suggested) override;
+    int chooseRow(const QString &title, const QString &text, const QStringList &headers,
+                  const QList<QStringList> &rows) override;
 
 private:
     QWidget *m_parent;

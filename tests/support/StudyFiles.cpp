@@ -1,6 +1,7 @@
 #include "tests/support/StudyFiles.h"
 
 #include "bank/BankWriter.h"
+#include "db/Statements.h"
 #include "db/StudyDatabase.h"
 
 #include <QDir>
@@ -86,7 +87,8 @@ QString latestAnswerMismatch(StudyDatabase &db)
 {
     QSqlQuery query = db.run(QStringLiteral(
         "SELECT q.ID, q.HANTEI, q.STUDY_DATE, h.HANTEI, h.STUDY_DATE FROM Qorvex q LEFT JOIN \"qorvex:qvrecord\" h "
-        "ON h.rowid = (SELECT max(rowid) FROM \"qorvex:qvrecord\" WHERE ID = q.ID)"));
+        "ON h.rowid = (SELECT rowid FROM \"qorvex:qvrecord\" WHERE ID = q.ID "
+        "ORDER BY coalesce(DATE_TIME, '') DESC, rowid DESC LIMIT 1)"));
     while (query.next()) {
         const auto same = [&](int a, int b) {
             return query.value(a).isNull() == query.value(b).isNull() &&
@@ -101,5 +103,45 @@ QString latestAnswerMismatch(StudyDatabase &db)
         db.run(QStringLiteral("SELECT count(*) FROM \"qorvex:qvrecord\" WHERE ID NOT IN (SELECT ID FROM Qorvex)"));
     if (orphans.next() && orphans.value(0).toInt() > 0)
         return QStringLiteral("%1 answers to no question").arg(orphans.value(0).toInt());
+    return {};
+}
+
+QList<QVariantList> storedUserData(const QString &dbPath)
+{
+    QList<QVariantList> rows =
+        storedRows(dbPath, QStringLiteral("SELECT ID, HANTEI, CKMARK, STUDY_DATE FROM Qorvex ORDER BY ID"));
+    rows << storedRows(dbPath, QStringLiteral("SELECT rowid, * FROM \"qorvex:qvrecord\""));
+    rows << storedRows(dbPath, QStringLiteral("SELECT rowid, * FROM \"qorvex:gcount\""));
+    return rows;
+}
+
+QString rateTotalsMismatch(const QString &dbPath)
+{
+    const QString rates = QStringLiteral("count(id) as ansa,(count(id)-sum(mis)) as coa,sum(mis) as misa,");
+    const QString questionRates = QStringLiteral(
+        "SELECT id,exam_name,number,category,keyword,%1(1-total(mis)/count(id))*100 as corate FROM "
+        "\"qorvex:qvrecord\" group by id,exam_name,number,category,keyword ").arg(rates);
+    const QString rounded = QStringLiteral("cast(round((1-total(mis)/count(id))*100) as integer) as corate");
+    const struct {
+        QString fromTotals;
+        QString wholeHistory;
+    } statements[] = {
+        {Statements::questionRatesAtStart, questionRates + QStringLiteral("order by corate,coa,category,keyword,id")},
+        {Statements::questionRatesAfterAnswer, questionRates + QStringLiteral("order by corate,coa,category,id")},
+        {Statements::categoryRates,
+         QStringLiteral("SELECT category_number,category_main,category,%1%2 FROM \"qorvex:qvrecord\" "
+                        "group by category_number,category_main,category order by category_number")
+             .arg(rates, rounded)},
+        {Statements::examRates, QStringLiteral("SELECT exam_name,%1%2 FROM \"qorvex:qvrecord\" group by exam_name "
+                                               "order by exam_name")
+                                    .arg(rates, rounded)},
+        {Statements::dateRates,
+         QStringLiteral("SELECT study_date,count(id) as ansc,(count(id)-sum(mis)) as correctc,sum(mis) as misc,"
+                        "cast(round(((count(id)-total(mis))/count(id))*100) as integer) as crate,70 as pass "
+                        "FROM \"qorvex:qvrecord\" group by study_date order by study_date")},
+    };
+    for (const auto &s : statements)
+        if (storedRows(dbPath, s.fromTotals) != storedRows(dbPath, s.wholeHistory))
+            return s.fromTotals;
     return {};
 }

@@ -46,7 +46,15 @@ private:
 QVariant storedValue(const QString &dbPath, const QString &statement);
 QList<QVariantList> storedRows(const QString &dbPath, const QString &statement);
 
-// Every question carries the judgement and study date of its latest answer, none without answers,
+// What the user has stored: every row of the question state, the history and the run log.
+QList<QVariantList> storedUserData(const QString &dbPath);
+
+// The rate statements read from the running totals give exactly what grouping the whole history
+// gives: the same rows, values and order. Empty when so; otherwise the first statement that differs.
+QString rateTotalsMismatch(const QString &dbPath);
+
+// Every question carries the judgement and study date of its latest answer (by its moment, then as
+// appended), none without answers,
 // and every answer belongs to a question. Empty when so; otherwise what differs.
 class StudyDatabase;
 QString latestAnswerMismatch(StudyDatabase &db);

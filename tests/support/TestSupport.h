@@ -22,6 +22,16 @@ public:
         return answers.isEmpty() ? true : answers.takeFirst();
     }
     std::unique_ptr<Progress> progress(const QString &label, bool cancellable) override;
+    QString recordFileName(RecordFile, const QString &suggested) override
+    {
+        suggestedRecordFiles << suggested;
+        return nextRecordFile;
+    }
+    int chooseRow(const QString &, const QString &, const QStringList &, const QList<QStringList> &rows) override
+    {
+        shownRows = rows;
+        return nextRow;
+    }
 
     QStringList messages;
     QStringList errors;
@@ -32,6 +42,10 @@ public:
     QStringList progressLabels;
     QList<QPair<qint64, qint64>> progressSteps;
     int cancelAfter = -1;
+    QString nextRecordFile;
+    QStringList suggestedRecordFiles;
+    int nextRow = -1;
+    QList<QStringList> shownRows;
 };
 
 // A folder holding a database built from the fixture bank, and a main window opened on it.
