@@ -369,9 +369,10 @@ void MainWindow::showAbout()
 {
     m_dialogs.information(QStringLiteral("Tessaly について"),
                           QStringLiteral("<p><b>Tessaly %1</b><br>基本情報技術者試験の学習ソフト</p>"
-                                         "<p>学習データ: %2</p><p>Qt %3<br>SQLite %4</p>")
+                                         "<p>学習データ: %2<br>保存場所: %3</p><p>Qt %4<br>SQLite %5</p>")
                               .arg(QStringLiteral(TESSALY_VERSION), QDir::toNativeSeparators(m_dataPath).toHtmlEscaped(),
-                                   QString::fromLatin1(qVersion()), StudyDatabase::engineVersion()));
+                                   RecordPlace::describe(m_placeMode), QString::fromLatin1(qVersion()),
+                                   StudyDatabase::engineVersion()));
 }
 
 void MainWindow::showSetSummary()

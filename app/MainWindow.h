@@ -4,6 +4,7 @@
 #include "db/CurrentSet.h"
 #include "db/MockExam.h"
 #include "db/QuerySet.h"
+#include "db/RecordPlace.h"
 #include "db/RunLog.h"
 #include "db/StudyDatabase.h"
 #include "db/TableSet.h"
@@ -38,6 +39,8 @@ public:
     // Inside the screen's available area, centred; smaller than the window asks for when the area
     // is, and the tab area then scrolls.
     void placeOnScreen();
+    // What the about box says of where the record lives.
+    void setPlaceMode(RecordPlace::Mode mode) { m_placeMode = mode; }
 
 public slots:
     void PageControl1Change();  // any change of tab by the user
@@ -69,6 +72,7 @@ private:
 
     const Clock &m_clock;
     QString m_dataPath;
+    RecordPlace::Mode m_placeMode = RecordPlace::Mode::Portable;
     std::unique_ptr<Dialogs> m_ownDialogs;
     Dialogs &m_dialogs;
 

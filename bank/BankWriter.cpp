@@ -1,6 +1,7 @@
 #include "bank/BankWriter.h"
 
 #include "core/AppError.h"
+#include "db/BankUpdate.h"
 #include "db/Categories.h"
 #include "db/Marks.h"
 #include "db/Schema.h"
@@ -50,7 +51,7 @@ QVariant figureValue(const QHash<QString, QByteArray> &rendered, const QString &
 
 }  // namespace
 
-void writeBank(const QVector<BankQuestion> &bank, const QString &dbPath)
+void writeBank(const QVector<BankQuestion> &bank, const QString &dbPath, const BankUpdate::Stamp &stamp)
 {
     QHash<QString, QByteArray> rendered;
     for (const BankQuestion &q : bank)
@@ -63,17 +64,9 @@ void writeBank(const QVector<BankQuestion> &bank, const QString &dbPath)
     Schema::create(db);
     Schema::upgrade(db);
     StudyDatabase::Transaction transaction(db);
-    const QString upsert = QStringLiteral(
-        "INSERT INTO Qorvex (ID, EXAM_NAME, NUMBER, category_main, CATEGORY, category_number, KEYWORD, "
-        "QUEST_STATE, QUEST_FIG, ANSWER, CORRECT, EXPLAIN_STATE, EXPLAIN_FIG, POINT) "
-        "VALUES (:id, :exam, :number, :major, :category, :categoryNumber, :keyword, "
-        ":question, :questionFigure, :answer, :correct, :explanation, :explanationFigure, :point) "
-        "ON CONFLICT(ID) DO UPDATE SET EXAM_NAME=excluded.EXAM_NAME, NUMBER=excluded.NUMBER, "
-        "category_main=excluded.category_main, CATEGORY=excluded.CATEGORY, "
-        "category_number=excluded.category_number, KEYWORD=excluded.KEYWORD, "
-        "QUEST_STATE=excluded.QUEST_STATE, QUEST_FIG=excluded.QUEST_FIG, ANSWER=excluded.ANSWER, "
-        "CORRECT=excluded.CORRECT, EXPLAIN_STATE=excluded.EXPLAIN_STATE, EXPLAIN_FIG=excluded.EXPLAIN_FIG, "
-        "POINT=excluded.POINT");
+    const QString upsert = BankUpdate::upsert(
+        QStringLiteral("VALUES (:id, :exam, :number, :major, :category, :categoryNumber, :keyword, "
+                       ":question, :questionFigure, :answer, :correct, :explanation, :explanationFigure, :point)"));
     for (const BankQuestion &q : bank) {
         const MiddleCategory *category = Categories::findMiddle(q.category);
         db.execute(upsert, {
@@ -93,5 +86,7 @@ void writeBank(const QVector<BankQuestion> &bank, const QString &dbPath)
                                {QStringLiteral("point"), q.point},
                            });
     }
+    if (!stamp.isEmpty())
+        BankUpdate::writeStamp(db, stamp);
     transaction.commit();
 }

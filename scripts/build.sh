@@ -7,7 +7,8 @@ packages=(
   cmake g++ make pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite qt6-svg-dev qt6-charts-dev libqt6opengl6-dev libgl-dev
   qt6-translations-l10n fonts-ipafont-gothic fonts-noto-cjk
-  libbenchmark-dev libsqlite3-dev
+  libbenchmark-dev libsqlite3-dev sqlite3
+  desktop-file-utils appstream dpkg-dev file
 )
 missing=()
 for p in "${packages[@]}"; do

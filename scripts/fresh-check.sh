@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Proves the README's promise from nothing: a minimal Debian 12 root file system, a clean clone of
 # HEAD, the README's test command exactly as written, then the program started as the README's
-# first command starts it. Needs root (mmdebstrap, chroot, mount). Prints each stage with its time;
+# first command starts it; last, the Debian package built, installed with apt, and the installed
+# program started by an ordinary user. Needs root (mmdebstrap, chroot, mount). Prints each stage with its time;
 # exits non-zero on any failure. KEEP_ROOT=1 keeps the root file system for a look afterwards.
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/.." && pwd)
@@ -123,5 +124,39 @@ completed=$(query "SELECT END_DATE_TIME IS NOT NULL AND STUDY_SEC IS NOT NULL $l
 [ "$completed" = 1 ] || { cat "$log"; fail "the run was not completed when the window closed"; }
 echo "last run: $(query "SELECT START_DATE_TIME || ' – ' || END_DATE_TIME || ', ' || STUDY_SEC || ' s' $last_run")"
 stage "SIGTERM: window closed, run completed"
+
+in_root bash -c "cd /work/tessaly/build && cpack -G DEB" || fail "cpack could not build the package"
+package=$(cd "$root/work/tessaly/build" && ls tessaly_*.deb)
+in_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q "/work/tessaly/build/$package" \
+    || fail "apt could not install $package"
+echo "$(in_root dpkg-query -W -f='${Package} ${Version}: ${Depends}' tessaly)"
+stage "package built and installed with apt"
+
+in_root useradd --create-home learner
+record="$root/home/learner/.local/share/Tessaly/Qorvex.nx1"
+log="$root/tmp/tessaly-installed.log"
+chroot --userspec=learner:learner "$root" env -i PATH=/usr/bin:/bin HOME=/home/learner QT_QPA_PLATFORM=offscreen \
+    LANG=C.UTF-8 tessaly >"$log" 2>&1 &
+program_pid=$!
+logged() { [ -f "$record" ] && [ "$(sqlite3 -readonly "$record" 'SELECT count(*) FROM "qorvex:gcount"' 2>/dev/null)" = 1 ]; }
+for _ in $(seq 1 120); do
+    logged && break
+    kill -0 "$program_pid" 2>/dev/null || { cat "$log"; fail "the installed program ended by itself"; }
+    sleep 0.5
+done
+logged || { cat "$log"; fail "the installed program made no record in the user's data folder"; }
+sleep 3
+kill -0 "$program_pid" 2>/dev/null || { cat "$log"; fail "the installed program ended by itself"; }
+[ "$(stat -c %U "$record")" = learner ] || fail "the record does not belong to the user"
+stage "installed program started by a user, record made in ~/.local/share/Tessaly"
+
+kill -TERM "$program_pid"
+status=0
+wait "$program_pid" || status=$?
+program_pid=""
+[ "$status" -eq 0 ] || { cat "$log"; fail "the installed program exited with status $status after SIGTERM"; }
+[ "$(sqlite3 -readonly "$record" 'SELECT STUDY_SEC IS NOT NULL FROM "qorvex:gcount"')" = 1 ] \
+    || fail "the installed program's run was not completed"
+stage "SIGTERM: installed program closed, run completed"
 
 echo "fresh-check: passed"

@@ -196,33 +196,6 @@ void storeEarlierWork(const QString &dbPath)
     db.execute(QStringLiteral("INSERT INTO \"qorvex:gcount\" (START_DATE_TIME) VALUES ('2026-12-01 09:00:00')"));
 }
 
-// Permissions do not bind root: while the window runs, the process acts as the user "nobody".
-class Unprivileged {
-public:
-    Unprivileged()
-    {
-        if (::geteuid() != 0) {
-            m_ok = true;
-            return;
-        }
-        m_dropped = ::setegid(65534) == 0 && ::seteuid(65534) == 0;
-        m_ok = m_dropped;
-    }
-    ~Unprivileged()
-    {
-        if (::geteuid() != 0 && m_dropped) {
-            [[maybe_unused]] const int user = ::seteuid(0);
-        }
-        if (m_dropped) {
-            [[maybe_unused]] const int group = ::setegid(0);
-        }
-    }
-    bool ok() const { return m_ok; }
-
-private:
-    bool m_ok = false;
-    bool m_dropped = false;
-};
 
 // A file size limit of zero: every write to a file fails, as a failing disk does.
 class FullDisk {

@@ -6,9 +6,11 @@
 #include "bank/SubjectBSource.h"
 #include "core/AppError.h"
 #include "db/Categories.h"
+#include "db/StudyDatabase.h"
 
 #include <QCommandLineParser>
 #include <QCryptographicHash>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -21,11 +23,11 @@ namespace {
 // Bump when the way sources become rows changes, so that existing databases are rewritten.
 constexpr char writerVersion[] = "tessaly-bank 1";
 
-QByteArray sourcesHash(const QString &bankDir, const QString &dbPath)
+// Which bank the sources make: what the database records of the bank it holds.
+QByteArray sourcesDigest(const QString &bankDir)
 {
     QCryptographicHash hash(QCryptographicHash::Sha256);
     hash.addData(writerVersion);
-    hash.addData(QFileInfo(dbPath).absoluteFilePath().toUtf8());
     for (const QString &path : bankSourceFiles(bankDir)) {
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly))
@@ -34,6 +36,43 @@ QByteArray sourcesHash(const QString &bankDir, const QString &dbPath)
         hash.addData(file.readAll());
     }
     return hash.result().toHex();
+}
+
+// The stamp file also names the database written, so that another database is not skipped.
+QByteArray sourcesHash(const QByteArray &digest, const QString &dbPath)
+{
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    hash.addData(digest);
+    hash.addData(QFileInfo(dbPath).absoluteFilePath().toUtf8());
+    return hash.result().toHex();
+}
+
+// When the bank was built: SOURCE_DATE_EPOCH when set, for a build that can be repeated exactly.
+QString builtAt()
+{
+    bool ok = false;
+    const qint64 epoch = qEnvironmentVariable("SOURCE_DATE_EPOCH").toLongLong(&ok);
+    const QDateTime at = ok ? QDateTime::fromSecsSinceEpoch(epoch, Qt::UTC) : QDateTime::currentDateTimeUtc();
+    return at.toString(Qt::ISODate);
+}
+
+// A new file holding the bank alone, in a rollback journal, so that it can be read from a folder
+// nobody may write to; written beside and renamed into place.
+void writeInstallBank(const QVector<BankQuestion> &bank, const QString &dbPath, const BankUpdate::Stamp &stamp)
+{
+    const QString part = dbPath + QStringLiteral(".part");
+    for (const QString &suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal")})
+        QFile::remove(part + suffix);
+    writeBank(bank, part, stamp);
+    {
+        StudyDatabase db;
+        db.open(part);
+        db.execute(QStringLiteral("PRAGMA journal_mode=DELETE"));
+        db.execute(QStringLiteral("VACUUM"));
+    }
+    QFile::remove(dbPath);
+    if (!QFile::rename(part, dbPath))
+        throw AppError(QStringLiteral("%1: cannot be replaced").arg(QDir::toNativeSeparators(dbPath)));
 }
 
 QByteArray readStamp(const QString &path)
@@ -157,7 +196,10 @@ int main(int argc, char *argv[])
     const QCommandLineOption renderOption(
         QStringLiteral("render"), QStringLiteral("With --check: also write every figure as PNG into this folder."),
         QStringLiteral("dir"));
-    parser.addOptions({bankOption, dbOption, stampOption, checkOption, summaryOption, renderOption});
+    const QCommandLineOption installOption(
+        QStringLiteral("for-install"),
+        QStringLiteral("Write a new file holding only the bank, for installing; a file at --db is replaced."));
+    parser.addOptions({bankOption, dbOption, stampOption, checkOption, summaryOption, renderOption, installOption});
     parser.process(app);
 
     const QString bankDir = parser.value(bankOption);
@@ -170,7 +212,8 @@ int main(int argc, char *argv[])
 
     try {
         const bool useStamp = parser.isSet(stampOption) && !checkOnly;
-        const QByteArray hash = useStamp ? sourcesHash(bankDir, dbPath) : QByteArray();
+        const QByteArray digest = sourcesDigest(bankDir);
+        const QByteArray hash = useStamp ? sourcesHash(digest, dbPath) : QByteArray();
         if (useStamp && QFileInfo::exists(dbPath) && readStamp(parser.value(stampOption)) == hash) {
             say(QStringLiteral("The question bank is up to date."));
             return 0;
@@ -189,7 +232,11 @@ int main(int argc, char *argv[])
                                                   .arg(subjectB.size()));
             return 0;
         }
-        writeBank(bank, dbPath);
+        const BankUpdate::Stamp stamp{QString::fromLatin1(digest), builtAt()};
+        if (parser.isSet(installOption))
+            writeInstallBank(bank, dbPath, stamp);
+        else
+            writeBank(bank, dbPath, stamp);
         if (useStamp)
             writeStamp(parser.value(stampOption), hash);
         say(QStringLiteral("%1 questions written to %2.").arg(bank.size()).arg(QDir::toNativeSeparators(dbPath)));

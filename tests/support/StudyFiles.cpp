@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <unistd.h>
 
 namespace {
 
@@ -144,4 +145,24 @@ QString rateTotalsMismatch(const QString &dbPath)
         if (storedRows(dbPath, s.fromTotals) != storedRows(dbPath, s.wholeHistory))
             return s.fromTotals;
     return {};
+}
+
+Unprivileged::Unprivileged()
+{
+    if (::geteuid() != 0) {
+        m_ok = true;
+        return;
+    }
+    m_dropped = ::setegid(65534) == 0 && ::seteuid(65534) == 0;
+    m_ok = m_dropped;
+}
+
+Unprivileged::~Unprivileged()
+{
+    if (::geteuid() != 0 && m_dropped) {
+        [[maybe_unused]] const int user = ::seteuid(0);
+    }
+    if (m_dropped) {
+        [[maybe_unused]] const int group = ::setegid(0);
+    }
 }

@@ -58,3 +58,18 @@ QString rateTotalsMismatch(const QString &dbPath);
 // and every answer belongs to a question. Empty when so; otherwise what differs.
 class StudyDatabase;
 QString latestAnswerMismatch(StudyDatabase &db);
+
+// Permissions do not bind root: while this lives, the process acts as the user "nobody" (when it
+// runs as root; otherwise it stays the user it is).
+class Unprivileged {
+public:
+    Unprivileged();
+    ~Unprivileged();
+    Unprivileged(const Unprivileged &) = delete;
+    Unprivileged &operator=(const Unprivileged &) = delete;
+    bool ok() const { return m_ok; }
+
+private:
+    bool m_ok = false;
+    bool m_dropped = false;
+};

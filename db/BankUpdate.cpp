@@ -1,0 +1,80 @@
+#include "db/BankUpdate.h"
+
+#include "db/StudyDatabase.h"
+
+#include <QFileInfo>
+#include <QSqlQuery>
+#include <QUrl>
+
+namespace BankUpdate {
+
+namespace {
+
+const QString stampTable = QStringLiteral("\"qorvex:bank\"");
+
+void createStampTable(StudyDatabase &db)
+{
+    db.execute(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (ID INTEGER PRIMARY KEY CHECK (ID = 1), "
+                              "DIGEST TEXT NOT NULL, BUILT_AT TEXT NOT NULL)")
+                   .arg(stampTable));
+}
+
+}  // namespace
+
+const QString columns = QStringLiteral("ID, EXAM_NAME, NUMBER, category_main, CATEGORY, category_number, KEYWORD, "
+                                       "QUEST_STATE, QUEST_FIG, ANSWER, CORRECT, EXPLAIN_STATE, EXPLAIN_FIG, POINT");
+
+QString upsert(const QString &rows)
+{
+    QStringList updates;
+    for (const QString &column : columns.split(QStringLiteral(", ")).mid(1))
+        updates << QStringLiteral("%1=excluded.%1").arg(column);
+    return QStringLiteral("INSERT INTO Qorvex (%1) %2 ON CONFLICT(ID) DO UPDATE SET %3")
+        .arg(columns, rows, updates.join(QStringLiteral(", ")));
+}
+
+Stamp stampOf(StudyDatabase &db)
+{
+    QSqlQuery exists = db.run(QStringLiteral("SELECT count(*) FROM sqlite_schema WHERE name = 'qorvex:bank'"));
+    if (!exists.next() || exists.value(0).toInt() == 0)
+        return {};
+    exists.finish();
+    QSqlQuery stamp = db.run(QStringLiteral("SELECT DIGEST, BUILT_AT FROM %1").arg(stampTable));
+    return stamp.next() ? Stamp{stamp.value(0).toString(), stamp.value(1).toString()} : Stamp{};
+}
+
+void writeStamp(StudyDatabase &db, const Stamp &stamp)
+{
+    createStampTable(db);
+    db.execute(QStringLiteral("INSERT OR REPLACE INTO %1 (ID, DIGEST, BUILT_AT) VALUES (1, :digest, :builtAt)")
+                   .arg(stampTable),
+               {{QStringLiteral("digest"), stamp.digest}, {QStringLiteral("builtAt"), stamp.builtAt}});
+}
+
+bool isNewer(const Stamp &bank, const Stamp &record)
+{
+    return !bank.isEmpty() && bank.digest != record.digest && bank.builtAt > record.builtAt;
+}
+
+void bringIn(StudyDatabase &record, const QString &bankPath)
+{
+    const QString uri = QUrl::fromLocalFile(QFileInfo(bankPath).absoluteFilePath()).toString(QUrl::FullyEncoded);
+    record.execute(QStringLiteral("ATTACH DATABASE :uri AS bank"), {{QStringLiteral("uri"), uri + QStringLiteral("?mode=ro")}});
+    try {
+        StudyDatabase::Transaction transaction(record);
+        // "WHERE true" tells the parser that ON CONFLICT belongs to the insert, not to a join.
+        record.execute(upsert(QStringLiteral("SELECT %1 FROM bank.Qorvex WHERE true ORDER BY ID").arg(columns)));
+        QSqlQuery stamp = record.run(QStringLiteral("SELECT DIGEST, BUILT_AT FROM bank.%1").arg(stampTable));
+        const Stamp bank = stamp.next() ? Stamp{stamp.value(0).toString(), stamp.value(1).toString()} : Stamp{};
+        stamp.finish();
+        if (!bank.isEmpty())
+            writeStamp(record, bank);
+        transaction.commit();
+    } catch (...) {
+        record.execute(QStringLiteral("DETACH DATABASE bank"));
+        throw;
+    }
+    record.execute(QStringLiteral("DETACH DATABASE bank"));
+}
+
+}  // namespace BankUpdate
