@@ -24,6 +24,7 @@ MainMenu::MainMenu(QWidget *parent) : QMenuBar(parent)
     showDueCount(0);
     mnuStudy->addSeparator();
     actMockExam = addAction(mnuStudy, "actMockExam", QStringLiteral("模擬試験…"));
+    actSubjectB = addAction(mnuStudy, "actSubjectB", QStringLiteral("科目B 演習…"));
     actKeyboardHelp = addAction(mnuHelp, "actKeyboardHelp", QStringLiteral("キーボード操作"), QKeySequence(Qt::Key_F1));
     actAbout = addAction(mnuHelp, "actAbout", QStringLiteral("Tessaly について"));
 }

@@ -24,6 +24,7 @@ public:
     QAction *actRedoMisses;
     QAction *actReviewDue;
     QAction *actMockExam;
+    QAction *actSubjectB;
     QAction *actKeyboardHelp;
     QAction *actAbout;
 

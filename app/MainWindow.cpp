@@ -6,6 +6,7 @@
 #include "app/MainMenu.h"
 #include "app/RecordActions.h"
 #include "mockexam/MockExamWindow.h"
+#include "subjectb/SubjectBWindow.h"
 #include "core/LocaleText.h"
 #include "app/MenuTab.h"
 #include "app/UsageTab.h"
@@ -154,6 +155,7 @@ MainWindow::~MainWindow()
 {
     delete m_recordActions;
     delete m_mockExam;
+    delete m_subjectB;
     delete takeCentralWidget();
 }
 
@@ -251,6 +253,7 @@ void MainWindow::connectMenu()
         {m_menu->actRedoMisses, &MainWindow::redoMisses},
         {m_menu->actReviewDue, &MainWindow::startReview},
         {m_menu->actMockExam, &MainWindow::openMockExam},
+        {m_menu->actSubjectB, &MainWindow::openSubjectB},
         {m_menu->actKeyboardHelp, &MainWindow::showKeyboardHelp},
         {m_menu->actAbout, &MainWindow::showAbout},
     };
@@ -329,6 +332,16 @@ void MainWindow::openMockExam()
     m_mockExam->showStart();
     m_mockExam->show();
     m_mockExam->raise();
+}
+
+void MainWindow::openSubjectB()
+{
+    if (!m_subjectB) {
+        m_subjectB = new SubjectBWindow(m_db, m_dialogs, m_clock, this);
+        m_subjectB->showStart();
+    }
+    m_subjectB->show();
+    m_subjectB->raise();
 }
 
 void MainWindow::startReview()

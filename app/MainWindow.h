@@ -16,6 +16,7 @@
 class AnswerTab;
 class MainMenu;
 class MockExamWindow;
+class SubjectBWindow;
 class HistoryTab;
 class PointsTab;
 class Clock;
@@ -66,6 +67,7 @@ private:
     void showAbout();
     void showSetSummary();
     void openMockExam();
+    void openSubjectB();
     void selectQuestions(const QList<qint64> &ids);
     void afterAnswer();
     void FormClose();
@@ -96,5 +98,6 @@ private:
     StudyTimeTab *m_studyTimeTab;
     UsageTab *m_usageTab;
     MockExamWindow *m_mockExam = nullptr;
+    SubjectBWindow *m_subjectB = nullptr;
     RecordActions *m_recordActions;
 };

@@ -5,6 +5,7 @@
 #include "db/Categories.h"
 #include "db/Marks.h"
 #include "db/Schema.h"
+#include "db/SubjectBStore.h"
 #include "db/StudyDatabase.h"
 
 #include <QBuffer>
@@ -49,9 +50,26 @@ QVariant figureValue(const QHash<QString, QByteArray> &rendered, const QString &
     return path.isEmpty() ? QVariant(QMetaType(QMetaType::QByteArray)) : QVariant(rendered.value(path));
 }
 
+QList<SubjectBStore::Question> storedSubjectB(const QVector<SubjectBQuestion> &questions)
+{
+    QList<SubjectBStore::Question> stored;
+    for (const SubjectBQuestion &q : questions) {
+        QStringList choices;
+        for (const SubjectBChoice &choice : q.choices)
+            choices << choice.text;
+        const bool runs = !q.program.isEmpty();
+        stored.append({q.id, q.topic, q.keyword, q.question, q.program, choices, q.correct,
+                       runs ? SubjectB::completed(q.program, q.choices[q.correct]) : QString(),
+                       runs ? SubjectB::completed(q.traceCall, q.choices[q.correct]) : QString(), q.explanation,
+                       q.point});
+    }
+    return stored;
+}
+
 }  // namespace
 
-void writeBank(const QVector<BankQuestion> &bank, const QString &dbPath, const BankUpdate::Stamp &stamp)
+void writeBank(const QVector<BankQuestion> &bank, const QString &dbPath, const BankUpdate::Stamp &stamp,
+               const QVector<SubjectBQuestion> &subjectB)
 {
     QHash<QString, QByteArray> rendered;
     for (const BankQuestion &q : bank)
@@ -86,6 +104,7 @@ void writeBank(const QVector<BankQuestion> &bank, const QString &dbPath, const B
                                {QStringLiteral("point"), q.point},
                            });
     }
+    SubjectBStore::write(db, storedSubjectB(subjectB));
     if (!stamp.isEmpty())
         BankUpdate::writeStamp(db, stamp);
     transaction.commit();

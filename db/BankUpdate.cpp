@@ -1,6 +1,7 @@
 #include "db/BankUpdate.h"
 
 #include "db/StudyDatabase.h"
+#include "db/SubjectBStore.h"
 
 #include <QFileInfo>
 #include <QSqlQuery>
@@ -64,6 +65,7 @@ void bringIn(StudyDatabase &record, const QString &bankPath)
         StudyDatabase::Transaction transaction(record);
         // "WHERE true" tells the parser that ON CONFLICT belongs to the insert, not to a join.
         record.execute(upsert(QStringLiteral("SELECT %1 FROM bank.Qorvex WHERE true ORDER BY ID").arg(columns)));
+        SubjectBStore::bringIn(record);
         QSqlQuery stamp = record.run(QStringLiteral("SELECT DIGEST, BUILT_AT FROM bank.%1").arg(stampTable));
         const Stamp bank = stamp.next() ? Stamp{stamp.value(0).toString(), stamp.value(1).toString()} : Stamp{};
         stamp.finish();

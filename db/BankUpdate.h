@@ -27,8 +27,8 @@ void writeStamp(StudyDatabase &db, const Stamp &stamp);
 // A different bank built later than the record's (or a record that names none).
 bool isNewer(const Stamp &bank, const Stamp &record);
 
-// Brings every question of the bank file into the record as the bank tool writes them, and its
-// stamp, in one transaction. The bank file is only read.
+// Brings every question of the bank file (科目A and 科目B) into the record as the bank tool writes
+// them, and its stamp, in one transaction. The bank file is only read.
 void bringIn(StudyDatabase &record, const QString &bankPath);
 
 }  // namespace BankUpdate

@@ -4,6 +4,7 @@
 #include "core/Progress.h"
 #include "db/Columns.h"
 #include "db/MockExam.h"
+#include "db/SubjectBStore.h"
 #include "db/ReviewSchedule.h"
 #include "db/StudyDatabase.h"
 
@@ -264,6 +265,7 @@ void create(StudyDatabase &db)
     createRateTotals(db);
     ReviewSchedule::createTotals(db);
     MockExam::createTables(db);
+    SubjectBStore::createTables(db);
 }
 
 void upgrade(StudyDatabase &db, Progress &progress)
@@ -275,6 +277,7 @@ void upgrade(StudyDatabase &db, Progress &progress)
     createRateTotals(db);
     ReviewSchedule::createTotals(db);
     MockExam::createTables(db);
+    SubjectBStore::createTables(db);
     if (rateTotalsAddUp(db) && ReviewSchedule::totalsAddUp(db))
         return;
     StudyDatabase::Transaction transaction(db);

@@ -58,12 +58,13 @@ QString builtAt()
 
 // A new file holding the bank alone, in a rollback journal, so that it can be read from a folder
 // nobody may write to; written beside and renamed into place.
-void writeInstallBank(const QVector<BankQuestion> &bank, const QString &dbPath, const BankUpdate::Stamp &stamp)
+void writeInstallBank(const QVector<BankQuestion> &bank, const QVector<SubjectBQuestion> &subjectB,
+                      const QString &dbPath, const BankUpdate::Stamp &stamp)
 {
     const QString part = dbPath + QStringLiteral(".part");
     for (const QString &suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal")})
         QFile::remove(part + suffix);
-    writeBank(bank, part, stamp);
+    writeBank(bank, part, stamp, subjectB);
     {
         StudyDatabase db;
         db.open(part);
@@ -234,12 +235,15 @@ int main(int argc, char *argv[])
         }
         const BankUpdate::Stamp stamp{QString::fromLatin1(digest), builtAt()};
         if (parser.isSet(installOption))
-            writeInstallBank(bank, dbPath, stamp);
+            writeInstallBank(bank, subjectB, dbPath, stamp);
         else
-            writeBank(bank, dbPath, stamp);
+            writeBank(bank, dbPath, stamp, subjectB);
         if (useStamp)
             writeStamp(parser.value(stampOption), hash);
-        say(QStringLiteral("%1 questions written to %2.").arg(bank.size()).arg(QDir::toNativeSeparators(dbPath)));
+        say(QStringLiteral("%1 questions and %2 科目B questions written to %3.")
+                .arg(bank.size())
+                .arg(subjectB.size())
+                .arg(QDir::toNativeSeparators(dbPath)));
         return 0;
     } catch (const AppError &e) {
         std::fputs(qPrintable(e.message() + QLatin1Char('\n')), stderr);
