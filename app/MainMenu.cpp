@@ -24,7 +24,9 @@ MainMenu::MainMenu(QWidget *parent) : QMenuBar(parent)
     showDueCount(0);
     mnuStudy->addSeparator();
     actMockExam = addAction(mnuStudy, "actMockExam", QStringLiteral("模擬試験…"));
+    mnuStudy->addSeparator();
     actSubjectB = addAction(mnuStudy, "actSubjectB", QStringLiteral("科目B 演習…"));
+    actMockExamB = addAction(mnuStudy, "actMockExamB", QStringLiteral("科目B 模擬試験…"));
     actKeyboardHelp = addAction(mnuHelp, "actKeyboardHelp", QStringLiteral("キーボード操作"), QKeySequence(Qt::Key_F1));
     actAbout = addAction(mnuHelp, "actAbout", QStringLiteral("Tessaly について"));
 }

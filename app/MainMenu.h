@@ -25,6 +25,7 @@ public:
     QAction *actReviewDue;
     QAction *actMockExam;
     QAction *actSubjectB;
+    QAction *actMockExamB;
     QAction *actKeyboardHelp;
     QAction *actAbout;
 

@@ -72,7 +72,8 @@ MainWindow::MainWindow(const QString &folder, const Clock &clock, Dialogs *dialo
       tblProgSCount(m_db, QStringLiteral("tblProgSCount"), Tables::runLog, this), m_currentSet(m_db, this),
       qryPointSelect(m_db, QStringLiteral("qryPointSelect"), Statements::pointsAtStart, this), m_rateViews(m_db, this),
       m_recorder(m_db, tblAnsRecord, clock), m_runLog(tblProgSCount, clock),
-      m_mockStore(m_db, m_recorder, tblAnsRecord, clock)
+      m_mockStore(m_db, m_recorder, tblAnsRecord, clock),
+      m_mockStoreB(m_db, m_recorder, tblAnsRecord, clock, MockExam::Subject::B)
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Tessaly 1.0"));
@@ -155,6 +156,7 @@ MainWindow::~MainWindow()
 {
     delete m_recordActions;
     delete m_mockExam;
+    delete m_mockExamB;
     delete m_subjectB;
     delete takeCentralWidget();
 }
@@ -254,6 +256,7 @@ void MainWindow::connectMenu()
         {m_menu->actReviewDue, &MainWindow::startReview},
         {m_menu->actMockExam, &MainWindow::openMockExam},
         {m_menu->actSubjectB, &MainWindow::openSubjectB},
+        {m_menu->actMockExamB, &MainWindow::openMockExamB},
         {m_menu->actKeyboardHelp, &MainWindow::showKeyboardHelp},
         {m_menu->actAbout, &MainWindow::showAbout},
     };
@@ -329,9 +332,22 @@ void MainWindow::openMockExam()
         connect(m_mockExam, &MockExamWindow::redoRequested, this,
                 [this](const QList<qint64> &ids) { guarded(m_dialogs, [&] { selectQuestions(ids); }); });
     }
-    m_mockExam->showStart();
-    m_mockExam->show();
-    m_mockExam->raise();
+    showMockExam(m_mockExam);
+}
+
+// 科目B answers live in tables of their own: the main window's views do not change.
+void MainWindow::openMockExamB()
+{
+    if (!m_mockExamB)
+        m_mockExamB = new MockExamWindow(m_mockStoreB, m_db, m_dialogs, m_clock, this);
+    showMockExam(m_mockExamB);
+}
+
+void MainWindow::showMockExam(MockExamWindow *window)
+{
+    window->showStart();
+    window->show();
+    window->raise();
 }
 
 void MainWindow::openSubjectB()
@@ -368,6 +384,10 @@ void MainWindow::showKeyboardHelp()
         QStringLiteral("<tr><td>→ / ←</td><td>次問題 / 前の問題</td></tr>"),
         QStringLiteral("<tr><td>Home / End</td><td>最初の問題 / 最後の問題</td></tr>"),
         QStringLiteral("<tr><td>C</td><td>チェックをつける / チェックをはずす</td></tr>"),
+        QStringLiteral("<tr><th colspan=2 align=left>科目B 演習・模擬試験</th></tr>"),
+        QStringLiteral("<tr><td>1 … 9, 0</td><td>ア … コ を選ぶ（0 は10番目）</td></tr>"),
+        QStringLiteral("<tr><td>Enter / → / ←</td><td>解答（解答した後は 次問題） / 次問題 / 前の問題</td></tr>"),
+        QStringLiteral("<tr><td>→ / ← / Home / End</td><td>トレース: 進む / 戻る / 最初へ / 最後へ</td></tr>"),
         QStringLiteral("<tr><th colspan=2 align=left>どの画面でも</th></tr>"),
         QStringLiteral("<tr><td>Ctrl+1 … Ctrl+9, Ctrl+0</td><td>1番目 … 10番目のタブ</td></tr>"),
         QStringLiteral("<tr><td>Alt+D</td><td>選択中の問題を［問題と解答］画面に表示</td></tr>"),

@@ -67,6 +67,8 @@ private:
     void showAbout();
     void showSetSummary();
     void openMockExam();
+    void openMockExamB();
+    void showMockExam(MockExamWindow *window);
     void openSubjectB();
     void selectQuestions(const QList<qint64> &ids);
     void afterAnswer();
@@ -87,6 +89,7 @@ private:
     AnswerRecorder m_recorder;
     RunLog m_runLog;
     MockExam::Store m_mockStore;
+    MockExam::Store m_mockStoreB;
 
     MainMenu *m_menu;
     QTabWidget *PageControl1;
@@ -98,6 +101,7 @@ private:
     StudyTimeTab *m_studyTimeTab;
     UsageTab *m_usageTab;
     MockExamWindow *m_mockExam = nullptr;
+    MockExamWindow *m_mockExamB = nullptr;
     SubjectBWindow *m_subjectB = nullptr;
     RecordActions *m_recordActions;
 };

@@ -1,6 +1,8 @@
 #include "bank/SubjectBSource.h"
 
 #include "bank/SourceFields.h"
+#include "db/Marks.h"
+#include "db/SubjectBStore.h"
 #include "pseudo/Interpreter.h"
 
 #include <QDir>
@@ -179,18 +181,12 @@ QString mismatch(const pseudo::RunResult &run, const SubjectBCheck &check, const
 
 const QStringList &topics()
 {
-    static const QStringList names{QStringLiteral("プログラムの基本要素"), QStringLiteral("データ構造及びアルゴリズム"),
-                                   QStringLiteral("プログラミングの諸分野への適用"),
-                                   QStringLiteral("情報セキュリティ")};
-    return names;
+    return SubjectBStore::topics();
 }
 
 const QStringList &choiceLabels()
 {
-    static const QStringList labels{
-        QStringLiteral("ア"), QStringLiteral("イ"), QStringLiteral("ウ"), QStringLiteral("エ"), QStringLiteral("オ"),
-        QStringLiteral("カ"), QStringLiteral("キ"), QStringLiteral("ク"), QStringLiteral("ケ"), QStringLiteral("コ")};
-    return labels;
+    return Marks::subjectBChoices;
 }
 
 QString completed(const QString &text, const SubjectBChoice &choice)

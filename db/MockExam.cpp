@@ -6,6 +6,7 @@
 #include "db/Marks.h"
 #include "db/StoredTime.h"
 #include "db/StudyDatabase.h"
+#include "db/SubjectBStore.h"
 #include "db/TableSet.h"
 
 #include <QHash>
@@ -50,14 +51,21 @@ QString answerTime(qint64 ms)
 
 }  // namespace
 
-const QList<Field> &fields()
+const Kind &kind(Subject subject)
 {
-    static const QList<Field> list{
-        {QStringLiteral("テクノロジ系"), 1, 13, 41},
-        {QStringLiteral("マネジメント系"), 14, 16, 7},
-        {QStringLiteral("ストラテジ系"), 17, 23, 12},
-    };
-    return list;
+    static const Kind a{Subject::A,
+                        QStringLiteral("科目A"),
+                        {{QStringLiteral("テクノロジ系"), 1, 13, 41},
+                         {QStringLiteral("マネジメント系"), 14, 16, 7},
+                         {QStringLiteral("ストラテジ系"), 17, 23, 12}},
+                        60,
+                        90 * 60};
+    static const Kind b{Subject::B,
+                        QStringLiteral("科目B"),
+                        {{QStringLiteral("アルゴリズムとプログラミング"), 1, 3, 16}, {QStringLiteral("情報セキュリティ"), 4, 4, 4}},
+                        20,
+                        100 * 60};
+    return subject == Subject::A ? a : b;
 }
 
 QString poolName(Pool pool)
@@ -87,22 +95,26 @@ void createTables(StudyDatabase &db)
                    .arg(fieldScores));
 }
 
-Store::Store(StudyDatabase &db, AnswerRecorder &recorder, TableSet &history, const Clock &clock)
-    : m_db(db), m_recorder(recorder), m_history(history), m_clock(clock)
+Store::Store(StudyDatabase &db, AnswerRecorder &recorder, TableSet &history, const Clock &clock, Subject subject)
+    : m_db(db), m_recorder(recorder), m_history(history), m_clock(clock), m_subject(subject)
 {
 }
 
 QList<qint64> Store::draw(Pool pool)
 {
-    const QString preferred = pool == Pool::UnansweredFirst ? QStringLiteral("hantei IS NULL")
-                              : pool == Pool::WrongFirst    ? QStringLiteral("hantei = :wrong")
+    const bool a = m_subject == Subject::A;
+    const QString judgement = a ? QStringLiteral("hantei") : SubjectBStore::lastJudgementOf(QStringLiteral("q"));
+    const QString preferred = pool == Pool::UnansweredFirst ? QStringLiteral("%1 IS NULL").arg(judgement)
+                              : pool == Pool::WrongFirst    ? QStringLiteral("%1 = :wrong").arg(judgement)
                                                             : QStringLiteral("0");
+    const QString table = a ? QStringLiteral("Qorvex") : QStringLiteral("\"qorvex:subjectb\"");
+    const QString number = a ? QStringLiteral("category_number") : SubjectBStore::topicNumber();
     QList<qint64> ids;
     QStringList missing;
-    for (const Field &field : fields()) {
-        QSqlQuery drawn = m_db.run(QStringLiteral("SELECT ID FROM Qorvex WHERE category_number BETWEEN :first AND :last "
-                                                  "ORDER BY CASE WHEN %1 THEN 0 ELSE 1 END, random() LIMIT :count")
-                                       .arg(preferred),
+    for (const Field &field : kind().fields) {
+        QSqlQuery drawn = m_db.run(QStringLiteral("SELECT ID FROM %1 q WHERE %2 BETWEEN :first AND :last "
+                                                  "ORDER BY CASE WHEN %3 THEN 0 ELSE 1 END, random() LIMIT :count")
+                                       .arg(table, number, preferred),
                                    {{QStringLiteral("first"), field.firstCategory},
                                     {QStringLiteral("last"), field.lastCategory},
                                     {QStringLiteral("count"), field.count},
@@ -117,12 +129,18 @@ QList<qint64> Store::draw(Pool pool)
     }
     if (!missing.isEmpty()) {
         QStringList needed;
-        for (const Field &field : fields())
+        for (const Field &field : kind().fields)
             needed << QStringLiteral("%1 %2問").arg(field.name).arg(field.count);
-        throw AppError(QStringLiteral("模擬試験には %1 が必要ですが、問題集には %2 しかありません。")
-                           .arg(needed.join(QStringLiteral("、")), missing.join(QStringLiteral("、"))));
+        throw AppError(QStringLiteral("%1模擬試験には %2 が必要ですが、問題集には %3 しかありません。")
+                           .arg(m_subject == Subject::B ? QStringLiteral("科目Bの") : QString(),
+                                needed.join(QStringLiteral("、")), missing.join(QStringLiteral("、"))));
     }
     return ids;
+}
+
+QString Store::kindKey() const
+{
+    return m_subject == Subject::A ? QStringLiteral("A") : QStringLiteral("B");
 }
 
 Attempt Store::start(Pool pool)
@@ -133,17 +151,18 @@ Attempt Store::start(Pool pool)
     attempt.startedAt = m_clock.now();
     StudyDatabase::Transaction transaction(m_db);
     QSqlQuery made = m_db.run(QStringLiteral("INSERT INTO %1 (KIND, POOL, STATE, STARTED_AT, LIMIT_SEC, ELAPSED_MS, TOTAL) "
-                                             "VALUES ('A', :pool, 'running', :start, :limit, 0, :total) RETURNING ID")
+                                             "VALUES (:kind, :pool, 'running', :start, :limit, 0, :total) RETURNING ID")
                                   .arg(exams),
-                              {{QStringLiteral("pool"), QString::fromLatin1(poolKey(pool))},
+                              {{QStringLiteral("kind"), kindKey()},
+                               {QStringLiteral("pool"), QString::fromLatin1(poolKey(pool))},
                                {QStringLiteral("start"), StoredTime::dateTime(attempt.startedAt)},
-                               {QStringLiteral("limit"), limitSeconds},
-                               {QStringLiteral("total"), questionCount}});
+                               {QStringLiteral("limit"), kind().limitSeconds},
+                               {QStringLiteral("total"), kind().questionCount}});
     made.next();
     attempt.id = made.value(0).toLongLong();
     made.finish();
     int position = 0;
-    for (const Field &field : fields())
+    for (const Field &field : kind().fields)
         for (int i = 0; i < field.count; ++i) {
             ++position;
             const qint64 id = ids[position - 1];
@@ -162,9 +181,10 @@ Attempt Store::start(Pool pool)
 
 std::optional<Attempt> Store::unfinished()
 {
-    QSqlQuery exam = m_db.run(QStringLiteral("SELECT ID, POOL, STARTED_AT, ELAPSED_MS FROM %1 WHERE KIND = 'A' "
+    QSqlQuery exam = m_db.run(QStringLiteral("SELECT ID, POOL, STARTED_AT, ELAPSED_MS FROM %1 WHERE KIND = :kind "
                                              "AND STATE IN ('running', 'suspended') ORDER BY ID DESC LIMIT 1")
-                                  .arg(exams));
+                                  .arg(exams),
+                              {{QStringLiteral("kind"), kindKey()}});
     if (!exam.next())
         return std::nullopt;
     Attempt attempt;
@@ -224,21 +244,30 @@ Result Store::submit(const Attempt &attempt)
         QString correct;
     };
     QHash<qint64, Question> bank;
-    QSqlQuery rows = m_db.run(QStringLiteral("SELECT q.ID, q.EXAM_NAME, q.NUMBER, q.CATEGORY, q.category_number, "
-                                             "q.category_main, q.KEYWORD, q.CORRECT FROM Qorvex q JOIN %1 m "
-                                             "ON m.QUESTION_ID = q.ID WHERE m.EXAM_ID = :exam")
-                                  .arg(questions),
-                              {{QStringLiteral("exam"), attempt.id}});
+    const QString lookup =
+        m_subject == Subject::A
+            ? QStringLiteral("SELECT q.ID, q.CORRECT, q.EXAM_NAME, q.NUMBER, q.CATEGORY, q.category_number, "
+                             "q.category_main, q.KEYWORD FROM Qorvex q JOIN %1 m ON m.QUESTION_ID = q.ID "
+                             "WHERE m.EXAM_ID = :exam")
+            : QStringLiteral("SELECT q.ID, substr(:labels, q.CORRECT + 1, 1) FROM \"qorvex:subjectb\" q JOIN %1 m "
+                             "ON m.QUESTION_ID = q.ID WHERE m.EXAM_ID = :exam");
+    Bindings bindings{{QStringLiteral("exam"), attempt.id}};
+    if (m_subject == Subject::B)
+        bindings.append({QStringLiteral("labels"), Marks::subjectBChoices.join(QString())});
+    QSqlQuery rows = m_db.run(lookup.arg(questions), bindings);
     while (rows.next()) {
-        AnswerShown shown;
-        shown.id = rows.value(0).toString();
-        shown.examName = rows.value(1).toString();
-        shown.number = rows.value(2).toString();
-        shown.category = rows.value(3).toString();
-        shown.categoryNumber = rows.value(4).toString();
-        shown.categoryMain = rows.value(5).toString();
-        shown.keyword = rows.value(6).toString();
-        bank.insert(rows.value(0).toLongLong(), {shown, rows.value(7).toString()});
+        Question question;
+        question.correct = rows.value(1).toString();
+        if (m_subject == Subject::A) {
+            question.shown.id = rows.value(0).toString();
+            question.shown.examName = rows.value(2).toString();
+            question.shown.number = rows.value(3).toString();
+            question.shown.category = rows.value(4).toString();
+            question.shown.categoryNumber = rows.value(5).toString();
+            question.shown.categoryMain = rows.value(6).toString();
+            question.shown.keyword = rows.value(7).toString();
+        }
+        bank.insert(rows.value(0).toLongLong(), question);
     }
     rows.finish();
 
@@ -249,7 +278,7 @@ Result Store::submit(const Attempt &attempt)
     result.endedAt = m_clock.now();
     result.durationSec = attempt.elapsedMs / 1000;
     result.total = int(attempt.items.size());
-    for (const Field &field : fields())
+    for (const Field &field : kind().fields)
         result.fields.append({field.name, 0, 0});
 
     StudyDatabase::Transaction transaction(m_db);
@@ -265,14 +294,19 @@ Result Store::submit(const Attempt &attempt)
         // Unanswered questions count as wrong and leave no answer behind.
         if (item.choice.isEmpty() || question == bank.constEnd())
             continue;
-        AnswerShown shown = question->shown;
-        shown.choice = item.choice;
-        shown.judgement = right ? Marks::right : Marks::wrong;
-        shown.timer = answerTime(item.timeMs);
-        m_recorder.writeAnswer(shown, result.endedAt);
+        if (m_subject == Subject::A) {
+            AnswerShown shown = question->shown;
+            shown.choice = item.choice;
+            shown.judgement = right ? Marks::right : Marks::wrong;
+            shown.timer = answerTime(item.timeMs);
+            m_recorder.writeAnswer(shown, result.endedAt);
+        } else {
+            SubjectBStore::writeAnswer(m_db, item.questionId, int(Marks::subjectBChoices.indexOf(item.choice)), right,
+                                       item.timeMs, result.endedAt);
+        }
         m_db.execute(QStringLiteral("UPDATE %1 SET JUDGEMENT = :mark WHERE EXAM_ID = :exam AND POSITION = :position")
                          .arg(questions),
-                     {{QStringLiteral("mark"), shown.judgement},
+                     {{QStringLiteral("mark"), right ? Marks::right : Marks::wrong},
                       {QStringLiteral("exam"), attempt.id},
                       {QStringLiteral("position"), item.position}});
     }
@@ -291,7 +325,8 @@ Result Store::submit(const Attempt &attempt)
                   {QStringLiteral("score"), result.rights},
                   {QStringLiteral("exam"), attempt.id}});
     transaction.commit();
-    m_history.fetchAppended();
+    if (m_subject == Subject::A)
+        m_history.fetchAppended();
     return result;
 }
 
@@ -299,8 +334,9 @@ QList<Result> Store::results()
 {
     QList<Result> list;
     QSqlQuery exam = m_db.run(QStringLiteral("SELECT ID, POOL, STARTED_AT, ENDED_AT, ELAPSED_MS, SCORE, TOTAL FROM %1 "
-                                             "WHERE KIND = 'A' AND STATE = 'submitted' ORDER BY ID")
-                                  .arg(exams));
+                                             "WHERE KIND = :kind AND STATE = 'submitted' ORDER BY ID")
+                                  .arg(exams),
+                              {{QStringLiteral("kind"), kindKey()}});
     QHash<qint64, int> at;
     while (exam.next()) {
         Result r;

@@ -10,21 +10,33 @@ class Clock;
 class StudyDatabase;
 class TableSet;
 
-// A mock 科目A exam as the database keeps it: the draw of 60 questions by field, every choice, flag
-// and time the moment it is made (so a closed or killed exam can be resumed), and at the submit the
-// answers recorded as answers on 「問題と解答」 are, with a result row per exam.
+// A mock exam as the database keeps it: the draw of its questions by field, every choice, flag and
+// time the moment it is made (so a closed or killed exam can be resumed), and at the submit the
+// answers recorded as the drill records them (科目A on 「問題と解答」, 科目B in its window), with a
+// result row per exam.
 namespace MockExam {
 
-// The exam's three fields and how many questions each has in it, by middle-category number.
+enum class Subject { A, B };
+
+// A field of the exam and how many questions it has in it, by category number (科目A: middle
+// category; 科目B: topic).
 struct Field {
     QString name;
     int firstCategory;
     int lastCategory;
     int count;
 };
-const QList<Field> &fields();
-constexpr int questionCount = 60;
-constexpr int limitSeconds = 90 * 60;
+
+// 科目A: 60 questions (41 テクノロジ系, 7 マネジメント系, 12 ストラテジ系) in 90 minutes;
+// 科目B: 20 (16 algorithm and programming, 4 security) in 100 minutes. Both pass at 60 %.
+struct Kind {
+    Subject subject;
+    QString name;  // 科目A, 科目B
+    QList<Field> fields;
+    int questionCount;
+    int limitSeconds;
+};
+const Kind &kind(Subject subject);
 constexpr int passPercent = 60;
 
 enum class Pool { All, UnansweredFirst, WrongFirst };
@@ -68,10 +80,12 @@ void createTables(StudyDatabase &db);
 
 class Store {
 public:
-    Store(StudyDatabase &db, AnswerRecorder &recorder, TableSet &history, const Clock &clock);
+    Store(StudyDatabase &db, AnswerRecorder &recorder, TableSet &history, const Clock &clock,
+          Subject subject = Subject::A);
+    const Kind &kind() const { return MockExam::kind(m_subject); }
 
-    // 41 テクノロジ系, 7 マネジメント系 and 12 ストラテジ系 questions, at random within each, the
-    // pool's preferred questions first and the rest after them; a bank too small says what is missing.
+    // The kind's count of questions in each field, at random within each, the pool's preferred
+    // questions first and the rest after them; a bank too small says what is missing.
     QList<qint64> draw(Pool pool);
     Attempt start(Pool pool);
     // The exam left running (the program was killed) or suspended; the newest one.
@@ -84,18 +98,21 @@ public:
     void suspend(qint64 exam, qint64 elapsedMs);
     // Nothing of it is recorded.
     void abandon(qint64 exam);
-    // In one transaction: each answered question as an answer (history row, judgement, date; its
-    // time as the answer time, the submit as its moment), the judgements, and the result row.
+    // In one transaction: each answered question as an answer as the drill records it (its time as
+    // the answer time, the submit as its moment), the judgements, and the result row.
     Result submit(const Attempt &attempt);
 
     // Every submitted exam, oldest first.
     QList<Result> results();
 
 private:
+    QString kindKey() const;
+
     StudyDatabase &m_db;
     AnswerRecorder &m_recorder;
     TableSet &m_history;
     const Clock &m_clock;
+    Subject m_subject;
 };
 
 }  // namespace MockExam

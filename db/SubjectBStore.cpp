@@ -27,11 +27,47 @@ QString upsert(const QString &rows)
         .arg(questions, columns, rows, updates.join(QStringLiteral(", ")));
 }
 
-// The latest answer of each question, by its moment, then as appended.
-const QString lastJudgement = QStringLiteral(
-    "(SELECT a.HANTEI FROM %1 a WHERE a.ID = q.ID ORDER BY a.DATE_TIME DESC, a.rowid DESC LIMIT 1)");
-
 }  // namespace
+
+const QStringList &topics()
+{
+    static const QStringList names{QStringLiteral("プログラムの基本要素"), QStringLiteral("データ構造及びアルゴリズム"),
+                                   QStringLiteral("プログラミングの諸分野への適用"),
+                                   QStringLiteral("情報セキュリティ")};
+    return names;
+}
+
+QString topicNumber()
+{
+    QStringList cases;
+    for (int i = 0; i < topics().size(); ++i)
+        cases << QStringLiteral("WHEN '%1' THEN %2").arg(topics()[i]).arg(i + 1);
+    return QStringLiteral("(CASE TOPIC %1 END)").arg(cases.join(QLatin1Char(' ')));
+}
+
+// The latest answer of a question, by its moment, then as appended.
+QString lastJudgementOf(const QString &row)
+{
+    return QStringLiteral("(SELECT a.HANTEI FROM %1 a WHERE a.ID = %2.ID ORDER BY a.DATE_TIME DESC, a.rowid DESC LIMIT 1)")
+        .arg(answers, row);
+}
+
+BoundStatement mockRowsInOrder(const QList<qint64> &ids)
+{
+    QStringList list;
+    for (qint64 id : ids)
+        list << QString::number(id);
+    return {QStringLiteral("SELECT q.ID, q.QUESTION AS QUEST_STATE, "
+                           "(SELECT group_concat(substr(:labels, c.key + 1, 1) || '　' || c.value, char(10)) "
+                           "FROM json_each(q.CHOICES) c) AS ANSWER, json_array_length(q.CHOICES) AS CHOICE_COUNT, "
+                           "q.PROGRAM, q.TOPIC AS CATEGORY, %1 AS category_number, q.KEYWORD, "
+                           "substr(:labels, q.CORRECT + 1, 1) AS CORRECT, q.EXPLANATION AS EXPLAIN_STATE, q.POINT, "
+                           "NULL AS QUEST_FIG, NULL AS EXPLAIN_FIG "
+                           "FROM json_each(:ids) j JOIN %2 q ON q.ID = j.value ORDER BY j.key")
+                .arg(topicNumber(), questions),
+            {{QStringLiteral("labels"), Marks::subjectBChoices.join(QString())},
+             {QStringLiteral("ids"), QStringLiteral("[%1]").arg(list.join(QLatin1Char(',')))}}};
+}
 
 void createTables(StudyDatabase &db)
 {
@@ -99,7 +135,7 @@ QList<Listed> select(StudyDatabase &db, Filter filter, const QString &topic, int
         bindings.append({QStringLiteral("count"), count});
     QSqlQuery rows = db.run(QStringLiteral("SELECT ID, TOPIC, KEYWORD, last FROM (SELECT q.ID, q.TOPIC, q.KEYWORD, "
                                            "%1 AS last FROM %2 q) q %3 %4")
-                                .arg(lastJudgement.arg(answers), questions, condition, order),
+                                .arg(lastJudgementOf(QStringLiteral("q")), questions, condition, order),
                             bindings);
     QList<Listed> listed;
     while (rows.next())
@@ -133,6 +169,12 @@ Question question(StudyDatabase &db, qint64 id)
 void recordAnswer(StudyDatabase &db, qint64 id, int choice, bool right, qint64 answerMs, const QDateTime &at)
 {
     StudyDatabase::Transaction transaction(db);
+    writeAnswer(db, id, choice, right, answerMs, at);
+    transaction.commit();
+}
+
+void writeAnswer(StudyDatabase &db, qint64 id, int choice, bool right, qint64 answerMs, const QDateTime &at)
+{
     db.execute(QStringLiteral("INSERT INTO %1 (ID, CHOICE, HANTEI, ANS_TIME, DATE_TIME, STUDY_DATE) "
                               "VALUES (:id, :choice, :hantei, :time, :at, :day)")
                    .arg(answers),
@@ -142,7 +184,6 @@ void recordAnswer(StudyDatabase &db, qint64 id, int choice, bool right, qint64 a
                 {QStringLiteral("time"), StoredTime::timeOfDay(QTime(0, 0).addMSecs(int(qMin<qint64>(answerMs, 86'399'000))))},
                 {QStringLiteral("at"), StoredTime::dateTime(at)},
                 {QStringLiteral("day"), StoredTime::date(at.date())}});
-    transaction.commit();
 }
 
 }  // namespace SubjectBStore

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "db/SelectionStatements.h"
+
 #include <QDateTime>
 #include <QList>
 #include <QString>
@@ -37,6 +39,11 @@ struct Listed {
     QString lastJudgement;
 };
 
+// The four groups of the syllabus, in its order; the first three are the algorithm questions.
+const QStringList &topics();
+// The topic's place in that order, from 1, as an SQL expression over the question table's TOPIC.
+QString topicNumber();
+
 void createTables(StudyDatabase &db);
 // Inserts new questions and updates existing ones by id; answers stay.
 void write(StudyDatabase &db, const QList<Question> &questions);
@@ -49,5 +56,13 @@ Question question(StudyDatabase &db, qint64 id);
 
 // One transaction: the answer with its choice (index), judgement, time taken and moment.
 void recordAnswer(StudyDatabase &db, qint64 id, int choice, bool right, qint64 answerMs, const QDateTime &at);
+// The same inside the caller's transaction.
+void writeAnswer(StudyDatabase &db, qint64 id, int choice, bool right, qint64 answerMs, const QDateTime &at);
+
+// The questions in the given order with the columns a mock exam's window reads from 科目A rows:
+// the question, its choices as one text, the program, the topic as the category, the key's label.
+BoundStatement mockRowsInOrder(const QList<qint64> &ids);
+// The latest judgement of the question in the row "q", for drawing the preferred questions first.
+QString lastJudgementOf(const QString &row);
 
 }  // namespace SubjectBStore

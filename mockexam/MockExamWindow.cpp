@@ -8,12 +8,14 @@
 #include "db/QuerySet.h"
 #include "db/SetResults.h"
 #include "db/StoredTime.h"
+#include "db/SubjectBStore.h"
 #include "ui_MockExamWindow.h"
 #include "widgets/ChartView.h"
 #include "widgets/Dialogs.h"
 #include "widgets/DrillKeys.h"
 #include "widgets/FormStyle.h"
 #include "widgets/Guard.h"
+#include "widgets/ProgramView.h"
 #include "widgets/RowBinder.h"
 
 #include <QButtonGroup>
@@ -68,10 +70,35 @@ MockExamWindow::MockExamWindow(MockExam::Store &store, StudyDatabase &db, Dialog
       m_binder(new RowBinder(*m_questions, this))
 {
     ui->setupUi(this);
-    setObjectName(QStringLiteral("MockExamWindow"));
+    const bool b = subjectB();
+    setObjectName(b ? QStringLiteral("MockExamWindowB") : QStringLiteral("MockExamWindow"));
     setWindowModality(Qt::ApplicationModal);
     applyFormStyle(this);
-    FigureStore::attach(*m_questions, db);
+    if (b) {
+        // 科目B: the program beside the question in the exam's face, up to ten choices, no figures.
+        setWindowTitle(QStringLiteral("模擬試験（科目B）"));
+        ui->lblMockTitle->setText(QStringLiteral("模擬試験（科目B）"));
+        ui->lblMockRules->setText(QStringLiteral(
+            "本番と同じく20問（アルゴリズムとプログラミング16問・情報セキュリティ4問）を100分で解きます。"
+            "解答中は正誤も解説も表示しません。「後で見直す」を付けた問題には、下の番号からすぐ戻れます。"
+            "合格ラインは600点（60%）です。"));
+        m_program = new ProgramView(ui->pageMockExam);
+        m_program->setObjectName(QStringLiteral("pgmMockProgram"));
+        ui->questionLayout->insertWidget(ui->questionLayout->indexOf(ui->txtMockQuestion) + 1, m_program, 3);
+        ui->questionLayout->setStretchFactor(ui->txtMockQuestion, 1);
+        ui->questionLayout->setStretchFactor(ui->txtMockChoices, 1);
+        ui->grpMockChoice->setTitle(QStringLiteral("解答（1〜9、0 は10番目）"));
+        m_reviewProgram = new ProgramView(ui->pageMockReviewQuestion);
+        m_reviewProgram->setObjectName(QStringLiteral("pgmMockReviewProgram"));
+        ui->reviewQuestionLayout->insertWidget(ui->reviewQuestionLayout->indexOf(ui->txtMockReviewQuestion) + 1,
+                                               m_reviewProgram, 3);
+        for (QWidget *figure : {static_cast<QWidget *>(ui->scrMockFigure), static_cast<QWidget *>(ui->scrMockReviewFigure),
+                                static_cast<QWidget *>(ui->scrMockExplanationFigure)})
+            figure->hide();
+        ui->btnMockRedo->hide();
+    } else {
+        FigureStore::attach(*m_questions, db);
+    }
     const struct {
         QWidget *widget;
         QString column;
@@ -86,7 +113,14 @@ MockExamWindow::MockExamWindow(MockExam::Store &store, StudyDatabase &db, Dialog
         m_binder->bind(field.widget, field.column);
 
     auto *choices = new QButtonGroup(this);
-    const QList<QRadioButton *> radios{ui->rbMockChoice1, ui->rbMockChoice2, ui->rbMockChoice3, ui->rbMockChoice4};
+    QList<QRadioButton *> radios{ui->rbMockChoice1, ui->rbMockChoice2, ui->rbMockChoice3, ui->rbMockChoice4};
+    for (int i = int(radios.size()); i < labels().size(); ++i) {
+        auto *radio = new QRadioButton(labels()[i], ui->grpMockChoice);
+        radio->setObjectName(QStringLiteral("rbMockChoice%1").arg(i + 1));
+        ui->choiceLayout->insertWidget(ui->choiceLayout->indexOf(radios.last()) + 1, radio);
+        radios << radio;
+    }
+    m_radios = radios;
     for (int i = 0; i < radios.size(); ++i)
         choices->addButton(radios[i], i);
     connect(choices, &QButtonGroup::idClicked, this, [this](int choice) { guarded(m_dialogs, [&] { choose(choice); }); });
@@ -106,7 +140,7 @@ MockExamWindow::MockExamWindow(MockExam::Store &store, StudyDatabase &db, Dialog
     connect(ui->btnMockClose, &QPushButton::clicked, this, &QWidget::close);
 
     // The 60 numbers: answered, unanswered and flagged at a glance; a click jumps there.
-    for (int i = 0; i < MockExam::questionCount; ++i) {
+    for (int i = 0; i < m_store.kind().questionCount; ++i) {
         auto *number = new QToolButton(ui->wgtMockNumbers);
         number->setObjectName(QStringLiteral("btnMockNo%1").arg(i + 1));
         number->setText(QString::number(i + 1));
@@ -121,20 +155,41 @@ MockExamWindow::MockExamWindow(MockExam::Store &store, StudyDatabase &db, Dialog
         m_numbers << number;
     }
 
-    auto *keys = new DrillKeys(ui->pageMockExam, QStringLiteral("1234aiue"), 4, [this, radios](int choice) {
-        radios[choice]->click();
-    });
+    auto *keys = new DrillKeys(ui->pageMockExam, b ? QStringLiteral("1234567890") : QStringLiteral("1234aiue"),
+                               int(labels().size()), [this](int choice) {
+                                   if (m_radios[choice]->isVisible())
+                                       m_radios[choice]->click();
+                               });
     keys->on({Qt::Key_Right}, DrillKeys::press(ui->btnMockNext));
     keys->on({Qt::Key_Left}, DrillKeys::press(ui->btnMockPrev));
 
     connect(ui->tblMockAnswers, &QTableWidget::currentCellChanged, this,
-            [this](int row) { m_questions->setCurrentRow(row); });
+            [this](int row) {
+                m_questions->setCurrentRow(row);
+                if (m_reviewProgram)
+                    m_reviewProgram->setProgram(m_questions->currentValue(QStringLiteral("PROGRAM")).toString());
+            });
     m_ticker.setInterval(1000);
     connect(&m_ticker, &QTimer::timeout, this, &MockExamWindow::tick);
     resize(1100, 760);
 }
 
 MockExamWindow::~MockExamWindow() = default;
+
+bool MockExamWindow::subjectB() const
+{
+    return m_store.kind().subject == MockExam::Subject::B;
+}
+
+const QStringList &MockExamWindow::labels() const
+{
+    return subjectB() ? Marks::subjectBChoices : Marks::choices;
+}
+
+qint64 MockExamWindow::limitMs() const
+{
+    return m_store.kind().limitSeconds * 1000LL;
+}
 
 void MockExamWindow::showStart()
 {
@@ -147,7 +202,7 @@ void MockExamWindow::showStart()
         ui->lblMockResume->setText(
             QStringLiteral("中断した模擬試験があります（%1 開始、残り %2、解答済み %3問）。")
                 .arg(LocaleText::valueText(StoredTime::dateTime(unfinished->startedAt), LocaleText::Kind::DateTime))
-                .arg(minutesAndSeconds(MockExam::limitSeconds * 1000LL - unfinished->elapsedMs))
+                .arg(minutesAndSeconds(limitMs() - unfinished->elapsedMs))
                 .arg(answered));
     }
     showHistory();
@@ -229,7 +284,7 @@ void MockExamWindow::begin(MockExam::Attempt attempt)
     QList<qint64> ids;
     for (const MockExam::Item &item : attempt.items)
         ids << item.questionId;
-    const BoundStatement inOrder = SetResults::questionsInOrder(ids);
+    const BoundStatement inOrder = subjectB() ? SubjectBStore::mockRowsInOrder(ids) : SetResults::questionsInOrder(ids);
     m_questions->issue(inOrder.text, inOrder.bindings);
     m_elapsedBeforeMs = attempt.elapsedMs;
     m_resumedAtMs = m_clock.steadyMs();
@@ -253,14 +308,21 @@ void MockExamWindow::showQuestion(int index)
     m_questions->setCurrentRow(m_current);
     const MockExam::Item &item = m_attempt->items[m_current];
     ui->lblMockNumber->setText(QStringLiteral("問 %1 / %2").arg(m_current + 1).arg(m_attempt->items.size()));
-    ui->lblMockField->setText(QStringLiteral("%1（%2）").arg(item.field, m_questions->currentValue(Columns::category).toString()));
+    const QString category = m_questions->currentValue(Columns::category).toString();
+    ui->lblMockField->setText(category == item.field ? item.field : QStringLiteral("%1（%2）").arg(item.field, category));
     ui->chkMockFlag->setChecked(item.flagged);
-    const QList<QAbstractButton *> radios{ui->rbMockChoice1, ui->rbMockChoice2, ui->rbMockChoice3, ui->rbMockChoice4};
+    if (subjectB()) {
+        m_program->setProgram(m_questions->currentValue(QStringLiteral("PROGRAM")).toString());
+        m_program->setVisible(!m_program->toPlainText().isEmpty());
+    }
+    const int count = subjectB() ? m_questions->currentValue(QStringLiteral("CHOICE_COUNT")).toInt() : 4;
     // An unanswered question shows no choice: the group lets go of its checked button meanwhile.
-    radios.first()->group()->setExclusive(false);
-    for (int i = 0; i < radios.size(); ++i)
-        radios[i]->setChecked(Marks::choices.value(i) == item.choice);
-    radios.first()->group()->setExclusive(true);
+    m_radios.first()->group()->setExclusive(false);
+    for (int i = 0; i < m_radios.size(); ++i) {
+        m_radios[i]->setChecked(labels().value(i) == item.choice);
+        m_radios[i]->setVisible(i < count);
+    }
+    m_radios.first()->group()->setExclusive(true);
     ui->btnMockPrev->setEnabled(m_current > 0);
     ui->btnMockNext->setEnabled(m_current + 1 < m_attempt->items.size());
     paintNumbers();
@@ -294,7 +356,7 @@ void MockExamWindow::choose(int choice)
     if (!running())
         return;
     MockExam::Item &item = m_attempt->items[m_current];
-    item.choice = Marks::choices.value(choice);
+    item.choice = labels().value(choice);
     m_store.saveChoice(m_attempt->id, item.position, item.choice);
     paintNumbers();
 }
@@ -332,7 +394,7 @@ void MockExamWindow::tick()
 {
     if (!running())
         return;
-    const qint64 remaining = MockExam::limitSeconds * 1000LL - elapsedMs();
+    const qint64 remaining = limitMs() - elapsedMs();
     ui->lblMockRemain->setText(QStringLiteral("残り %1").arg(minutesAndSeconds(remaining)));
     if (remaining <= 0) {
         guarded(m_dialogs, [this] {
@@ -373,7 +435,7 @@ void MockExamWindow::finish()
 {
     m_ticker.stop();
     leaveQuestion();
-    m_attempt->elapsedMs = std::min<qint64>(elapsedMs(), MockExam::limitSeconds * 1000LL);
+    m_attempt->elapsedMs = std::min<qint64>(elapsedMs(), limitMs());
     m_finished = *m_attempt;
     m_attempt.reset();
     const MockExam::Result result = m_store.submit(m_finished);
@@ -395,7 +457,7 @@ void MockExamWindow::showResult(const MockExam::Result &result)
     ui->lblMockVerdict->setStyleSheet(passed ? QStringLiteral("color: #0000ff") : QStringLiteral("color: #ff0000"));
     ui->lblMockTime->setText(QStringLiteral("解答時間 %1 / %2:00")
                                  .arg(minutesAndSeconds(result.durationSec * 1000))
-                                 .arg(MockExam::limitSeconds / 60));
+                                 .arg(m_store.kind().limitSeconds / 60));
 
     QList<QStringList> fieldRows;
     for (const MockExam::FieldScore &f : result.fields)
@@ -438,11 +500,13 @@ void MockExamWindow::showResult(const MockExam::Result &result)
         categoryRows << QStringList{name, QString::number(t.rights), QString::number(t.total),
                                     percent(t.rights, t.total) + QLatin1Char('%')};
     fillTable(ui->tblMockCategories,
-              {QStringLiteral("中分類（弱い順）"), QStringLiteral("正解"), QStringLiteral("出題"), QStringLiteral("正解率")},
+              {subjectB() ? QStringLiteral("分野（弱い順）") : QStringLiteral("中分類（弱い順）"), QStringLiteral("正解"),
+               QStringLiteral("出題"), QStringLiteral("正解率")},
               categoryRows);
     fillTable(ui->tblMockAnswers,
               {QStringLiteral("問"), QStringLiteral("判定"), QStringLiteral("解答"), QStringLiteral("正解"),
-               QStringLiteral("時間"), QStringLiteral("中分類"), QStringLiteral("キーワード")},
+               QStringLiteral("時間"), subjectB() ? QStringLiteral("分野") : QStringLiteral("中分類"),
+               QStringLiteral("キーワード")},
               answerRows);
     ui->tblMockAnswers->selectRow(0);
     ui->btnMockRedo->setEnabled(result.rights < result.total);

@@ -9,6 +9,8 @@
 class Clock;
 class Dialogs;
 class QuerySet;
+class ProgramView;
+class QRadioButton;
 class QToolButton;
 class RowBinder;
 class StudyDatabase;
@@ -17,9 +19,10 @@ namespace Ui {
 class MockExamWindow;
 }
 
-// The mock 科目A exam in a window of its own: starting (or resuming an unfinished exam) with the
-// earlier results beside it, 60 questions against one 90-minute clock with no judgement until the
-// end, and the result with where the points were lost. While it is open the main window takes no
+// A mock exam in a window of its own, of the store's kind (科目A: 60 questions in 90 minutes; 科目B:
+// 20 in 100 minutes, with the program beside each question): starting (or resuming an unfinished
+// exam) with the earlier results beside it, the questions against one clock with no judgement
+// until the end, and the result with where the points were lost. While it is open the main window takes no
 // input, so nothing else can change the record in the middle of an exam.
 class MockExamWindow : public QWidget {
     Q_OBJECT
@@ -67,6 +70,9 @@ private:
     void showHistory();
     void paintNumbers();
     bool running() const { return m_attempt.has_value(); }
+    bool subjectB() const;
+    const QStringList &labels() const;
+    qint64 limitMs() const;
 
     std::unique_ptr<Ui::MockExamWindow> ui;
     MockExam::Store &m_store;
@@ -75,6 +81,9 @@ private:
     QuerySet *m_questions;
     RowBinder *m_binder;
     QList<QToolButton *> m_numbers;
+    QList<QRadioButton *> m_radios;
+    ProgramView *m_program = nullptr;        // 科目B only
+    ProgramView *m_reviewProgram = nullptr;  // 科目B only
     QTimer m_ticker;
     std::optional<MockExam::Attempt> m_attempt;
     MockExam::Attempt m_finished;

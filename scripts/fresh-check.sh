@@ -147,7 +147,7 @@ done
 logged || { cat "$log"; fail "the installed program made no record in the user's data folder"; }
 sleep 3
 kill -0 "$program_pid" 2>/dev/null || { cat "$log"; fail "the installed program ended by itself"; }
-[ "$(stat -c %U "$record")" = learner ] || fail "the record does not belong to the user"
+[ "$(stat -c %u "$record")" = "$(in_root id -u learner)" ] || fail "the record does not belong to the user"
 stage "installed program started by a user, record made in ~/.local/share/Tessaly"
 
 kill -TERM "$program_pid"

@@ -12,13 +12,7 @@
 
 namespace {
 
-// ア … コ: a question has two to ten choices.
-const QStringList labels = {QStringLiteral("ア"), QStringLiteral("イ"), QStringLiteral("ウ"), QStringLiteral("エ"),
-                            QStringLiteral("オ"), QStringLiteral("カ"), QStringLiteral("キ"), QStringLiteral("ク"),
-                            QStringLiteral("ケ"), QStringLiteral("コ")};
-
-const QStringList topics = {QStringLiteral("プログラムの基本要素"), QStringLiteral("データ構造及びアルゴリズム"),
-                            QStringLiteral("プログラミングの諸分野への適用"), QStringLiteral("情報セキュリティ")};
+const QStringList &labels = Marks::subjectBChoices;
 
 enum FilterItem { AllItem, TopicItem, UnansweredItem, WrongLastItem, RandomItem };
 constexpr int randomCount = 10;
@@ -37,7 +31,7 @@ SubjectBWindow::SubjectBWindow(StudyDatabase &db, Dialogs &dialogs, const Clock 
       m_clock(clock)
 {
     ui->setupUi(this);
-    ui->cbxSubjectBTopic->addItems(topics);
+    ui->cbxSubjectBTopic->addItems(SubjectBStore::topics());
     ui->splSubjectB->setStretchFactor(1, 1);
     ui->splSubjectBText->setSizes({110, 420});
 

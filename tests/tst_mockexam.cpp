@@ -5,9 +5,14 @@
 // every choice it has stored, until it is killed.
 
 #include "app/MainWindow.h"
+#include "core/AppError.h"
+#include "db/AnswerRecorder.h"
+#include "db/TableSet.h"
 #include "db/MockExam.h"
 #include "db/StudyDatabase.h"
+#include "db/SubjectBStore.h"
 #include "mockexam/MockExamWindow.h"
+#include "widgets/ProgramView.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/Worker.h"
 #include "widgets/FormStyle.h"
@@ -55,6 +60,26 @@ void addExamBank(const QString &dbPath, int technology = 45, int management = 9,
     // The fixture's own three questions are 基礎理論 and データベース: out of the way of counting.
     db.execute(QStringLiteral("DELETE FROM Qorvex WHERE ID < 1000"));
     transaction.commit();
+}
+
+// 科目B questions enough for an exam, ids from 500 up: algorithm questions over the first three
+// topics with a program and five choices (key イ), security ones with six (key カ).
+void addSubjectBBank(StudyDatabase &db, int algorithms = 18, int security = 5)
+{
+    QList<SubjectBStore::Question> questions;
+    for (int i = 0; i < algorithms + security; ++i) {
+        const bool program = i < algorithms;
+        SubjectBStore::Question q;
+        q.id = 500 + i;
+        q.topic = SubjectBStore::topics()[program ? i % 3 : 3];
+        q.keyword = QStringLiteral("キーワード%1").arg(i);
+        q.question = QStringLiteral("問題文%1").arg(i);
+        q.program = program ? QStringLiteral("○f()\n  return %1").arg(i) : QString();
+        q.choices = program ? QStringList{"1", "2", "3", "4", "5"} : QStringList{"a", "b", "c", "d", "e", "f"};
+        q.correct = program ? 1 : 5;
+        questions << q;
+    }
+    SubjectBStore::write(db, questions);
 }
 
 // "--mock <folder>": a real window that starts an exam and keeps choosing, reporting each choice
@@ -320,6 +345,96 @@ private slots:
     }
 
     // Killed in the middle of choosing: every choice it reported is there when the exam resumes.
+    // 科目B: 16 algorithm and 4 security questions in 100 minutes, the program beside each, as many
+    // choices as the question has, recorded as 科目B answers; 科目A's history is not touched.
+    void subjectBExam()
+    {
+        {
+            StudyDatabase db;
+            db.open(f->dbPath());
+            addSubjectBBank(db);
+        }
+        const QVariant historyBefore = storedValue(f->dbPath(), QStringLiteral("SELECT count(*) FROM \"qorvex:qvrecord\""));
+        child<QAction>(f->window(), "actMockExamB")->trigger();
+        auto &mock = *child<MockExamWindow>(f->window(), "MockExamWindowB");
+        child<QPushButton>(mock, "btnMockStart")->click();
+        QCOMPARE(child<QLabel>(mock, "lblMockRemain")->text(), QStringLiteral("残り 100:00"));
+        QVERIFY(child<QToolButton>(mock, "btnMockNo20")->isVisibleTo(&mock));
+        QVERIFY(!mock.findChild<QToolButton *>(QStringLiteral("btnMockNo21")));
+        QSet<qint64> algorithm, security;
+        const QList<QVariantList> drawn = storedRows(
+            f->dbPath(), QStringLiteral("SELECT QUESTION_ID, FIELD FROM \"qorvex:mock_question\" ORDER BY POSITION"));
+        for (const QVariantList &row : drawn)
+            (row[1].toString() == QStringLiteral("情報セキュリティ") ? security : algorithm) << row[0].toLongLong();
+        QCOMPARE(algorithm.size(), 16);
+        QCOMPARE(security.size(), 4);
+        QVERIFY(*std::max_element(algorithm.begin(), algorithm.end()) < 518);
+        QVERIFY(*std::min_element(security.begin(), security.end()) >= 518);
+
+        // The first question is an algorithm one: its program is shown, five choices, 5 chooses オ.
+        QVERIFY(!child<ProgramView>(mock, "pgmMockProgram")->toPlainText().isEmpty());
+        QVERIFY(child<QRadioButton>(mock, "rbMockChoice5")->isVisibleTo(&mock));
+        QVERIFY(!child<QRadioButton>(mock, "rbMockChoice6")->isVisibleTo(&mock));
+        QTest::keyClick(child<QWidget>(mock, "txtMockQuestion"), Qt::Key_2);
+        QVERIFY(child<QRadioButton>(mock, "rbMockChoice2")->isChecked());
+        for (int i = 1; i < 20; ++i) {
+            child<QPushButton>(mock, "btnMockNext")->click();
+            // The last four are security questions: the tenth key stays unused, ア is wrong.
+            child<QRadioButton>(mock, i < 16 ? "rbMockChoice2" : "rbMockChoice1")->click();
+        }
+        f->dialogs.answers = {true};
+        child<QPushButton>(mock, "btnMockSubmit")->click();
+        QVERIFY(child<QLabel>(mock, "lblMockScore")->text().startsWith(QStringLiteral("16 / 20 問正解 (80")));
+        QCOMPARE(storedRows(f->dbPath(), QStringLiteral("SELECT HANTEI, count(*) FROM \"qorvex:subjectb_answer\" "
+                                                        "GROUP BY HANTEI ORDER BY HANTEI")),
+                 (QList<QVariantList>{{QStringLiteral("×"), 4}, {QStringLiteral("○"), 16}}));
+        QCOMPARE(storedValue(f->dbPath(), QStringLiteral("SELECT count(*) FROM \"qorvex:qvrecord\"")), historyBefore);
+        auto *fields = child<QTableWidget>(mock, "tblMockFields");
+        QCOMPARE(fields->item(0, 0)->text(), QStringLiteral("アルゴリズムとプログラミング"));
+        QCOMPARE(fields->item(1, 1)->text(), QStringLiteral("0"));
+        // Each kind keeps its own exams.
+        QCOMPARE(storedValue(f->dbPath(), QStringLiteral("SELECT KIND FROM \"qorvex:mock_exam\"")), QVariant(QStringLiteral("B")));
+    }
+
+    // Every choice is stored as it is made: an exam whose program went away resumes with it, and only
+    // in its own kind.
+    void subjectBResumesAfterAKill()
+    {
+        StudyDatabase db;
+        db.open(f->dbPath());
+        addSubjectBBank(db);
+        TableSet history(db, QStringLiteral("history"), QStringLiteral("qorvex:qvrecord"));
+        AnswerRecorder recorder(db, history, f->clock);
+        MockExam::Store b(db, recorder, history, f->clock, MockExam::Subject::B);
+        const MockExam::Attempt started = b.start(MockExam::Pool::All);
+        b.saveChoice(started.id, 3, QStringLiteral("オ"));
+        b.saveTimes(started.id, 3, 4000, 65000);
+        MockExam::Store again(db, recorder, history, f->clock, MockExam::Subject::B);
+        const std::optional<MockExam::Attempt> resumed = again.unfinished();
+        QVERIFY(resumed);
+        QCOMPARE(resumed->id, started.id);
+        QCOMPARE(resumed->items[2].choice, QStringLiteral("オ"));
+        QCOMPARE(resumed->elapsedMs, 65000);
+        QVERIFY(!store(db, recorder, history).unfinished());
+    }
+
+    void subjectBBankTooSmallSaysWhatIsMissing()
+    {
+        StudyDatabase db;
+        db.open(f->dbPath());
+        addSubjectBBank(db, 18, 3);
+        TableSet history(db, QStringLiteral("history"), QStringLiteral("qorvex:qvrecord"));
+        AnswerRecorder recorder(db, history, f->clock);
+        MockExam::Store s(db, recorder, history, f->clock, MockExam::Subject::B);
+        try {
+            s.draw(MockExam::Pool::All);
+            QFAIL("drawn from too few questions");
+        } catch (const AppError &e) {
+            QCOMPARE(e.message(), QStringLiteral("科目Bの模擬試験には アルゴリズムとプログラミング 16問、情報セキュリティ 4問 が必要ですが、"
+                                                 "問題集には 情報セキュリティは3問 しかありません。"));
+        }
+    }
+
     void resumeAfterAKill()
     {
         f.reset();

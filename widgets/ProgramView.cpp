@@ -1,4 +1,4 @@
-#include "subjectb/ProgramView.h"
+#include "widgets/ProgramView.h"
 
 #include <QFontDatabase>
 #include <QPainter>
