@@ -247,32 +247,26 @@ void MainWindow::afterAnswer()
 
 void MainWindow::connectMenu()
 {
-    const struct {
-        QAction *action;
-        void (MainWindow::*handler)();
-    } handlers[] = {
-        {m_menu->actQuit, &MainWindow::quit},
-        {m_menu->actRedoMisses, &MainWindow::redoMisses},
-        {m_menu->actReviewDue, &MainWindow::startReview},
-        {m_menu->actMockExam, &MainWindow::openMockExam},
-        {m_menu->actSubjectB, &MainWindow::openSubjectB},
-        {m_menu->actMockExamB, &MainWindow::openMockExamB},
-        {m_menu->actKeyboardHelp, &MainWindow::showKeyboardHelp},
-        {m_menu->actAbout, &MainWindow::showAbout},
-    };
-    for (const auto &h : handlers)
-        connectHandler(h.action, &QAction::triggered, this, h.handler, m_dialogs);
-    const struct {
-        QAction *action;
-        void (RecordActions::*handler)();
-    } recordHandlers[] = {
-        {m_menu->actBackupNow, &RecordActions::backUpNow},
-        {m_menu->actRestore, &RecordActions::restore},
-        {m_menu->actImportRecord, &RecordActions::importRecord},
-        {m_menu->actExportRecord, &RecordActions::exportRecord},
-    };
-    for (const auto &h : recordHandlers)
-        connectHandler(h.action, &QAction::triggered, m_recordActions, h.handler, m_dialogs);
+    connectActions<MainWindow>(this,
+                               {
+                                   {m_menu->actQuit, &MainWindow::quit},
+                                   {m_menu->actRedoMisses, &MainWindow::redoMisses},
+                                   {m_menu->actReviewDue, &MainWindow::startReview},
+                                   {m_menu->actMockExam, &MainWindow::openMockExam},
+                                   {m_menu->actSubjectB, &MainWindow::openSubjectB},
+                                   {m_menu->actMockExamB, &MainWindow::openMockExamB},
+                                   {m_menu->actKeyboardHelp, &MainWindow::showKeyboardHelp},
+                                   {m_menu->actAbout, &MainWindow::showAbout},
+                               },
+                               m_dialogs);
+    connectActions<RecordActions>(m_recordActions,
+                                  {
+                                      {m_menu->actBackupNow, &RecordActions::backUpNow},
+                                      {m_menu->actRestore, &RecordActions::restore},
+                                      {m_menu->actImportRecord, &RecordActions::importRecord},
+                                      {m_menu->actExportRecord, &RecordActions::exportRecord},
+                                  },
+                                  m_dialogs);
     connectHandler(m_answerTab, &AnswerTab::setAnswered, this, &MainWindow::showSetSummary, m_dialogs);
     connect(&m_currentSet.questions(), &RowSet::currentRowChanged, this,
             [this] { m_menu->actRedoMisses->setEnabled(m_currentSet.questions().isOpen()); });

@@ -25,13 +25,18 @@ void createStampTable(StudyDatabase &db)
 const QString columns = QStringLiteral("ID, EXAM_NAME, NUMBER, category_main, CATEGORY, category_number, KEYWORD, "
                                        "QUEST_STATE, QUEST_FIG, ANSWER, CORRECT, EXPLAIN_STATE, EXPLAIN_FIG, POINT");
 
-QString upsert(const QString &rows)
+QString upsertInto(const QString &table, const QString &tableColumns, const QString &rows)
 {
     QStringList updates;
-    for (const QString &column : columns.split(QStringLiteral(", ")).mid(1))
+    for (const QString &column : tableColumns.split(QStringLiteral(", ")).mid(1))
         updates << QStringLiteral("%1=excluded.%1").arg(column);
-    return QStringLiteral("INSERT INTO Qorvex (%1) %2 ON CONFLICT(ID) DO UPDATE SET %3")
-        .arg(columns, rows, updates.join(QStringLiteral(", ")));
+    return QStringLiteral("INSERT INTO %1 (%2) %3 ON CONFLICT(ID) DO UPDATE SET %4")
+        .arg(table, tableColumns, rows, updates.join(QStringLiteral(", ")));
+}
+
+QString upsert(const QString &rows)
+{
+    return upsertInto(QStringLiteral("Qorvex"), columns, rows);
 }
 
 Stamp stampOf(StudyDatabase &db)

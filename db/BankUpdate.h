@@ -19,6 +19,8 @@ struct Stamp {
 // The statement that inserts the given rows (a VALUES list or a select of the bank's columns, in
 // the order of `columns`) as new questions, or updates the bank's columns of those already there.
 QString upsert(const QString &rows);
+// The same for any table whose first column is its key ID, with all of its columns the bank's.
+QString upsertInto(const QString &table, const QString &tableColumns, const QString &rows);
 // The bank's columns of the question table, in the order upsert() takes them.
 extern const QString columns;
 

@@ -1,6 +1,7 @@
 #include "db/SubjectBStore.h"
 
 #include "core/AppError.h"
+#include "db/BankUpdate.h"
 #include "db/Marks.h"
 #include "db/StoredTime.h"
 #include "db/StudyDatabase.h"
@@ -20,11 +21,7 @@ const QString columns = QStringLiteral("ID, TOPIC, KEYWORD, QUESTION, PROGRAM, C
 
 QString upsert(const QString &rows)
 {
-    QStringList updates;
-    for (const QString &column : columns.split(QStringLiteral(", ")).mid(1))
-        updates << QStringLiteral("%1=excluded.%1").arg(column);
-    return QStringLiteral("INSERT INTO main.%1 (%2) %3 ON CONFLICT(ID) DO UPDATE SET %4")
-        .arg(questions, columns, rows, updates.join(QStringLiteral(", ")));
+    return BankUpdate::upsertInto(QStringLiteral("main.") + questions, columns, rows);
 }
 
 }  // namespace

@@ -82,6 +82,15 @@ mount --rbind /dev "$root/dev"
 mount --make-rslave "$root/dev"
 stage "clean clone of HEAD in the root, /proc and /dev mounted"
 
+# SIGTERM closes the window as a log-out does; the process waited for must then end cleanly.
+terminate() {
+    local what=$1 waited=$2 status=0
+    kill -TERM "$program_pid"
+    wait "$waited" || status=$?
+    program_pid=""
+    [ "$status" -eq 0 ] || { cat "$log"; fail "$what exited with status $status after SIGTERM"; }
+}
+
 in_root() {
     chroot "$root" env -i PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin HOME=/root \
         TERM=dumb "$@"
@@ -114,11 +123,7 @@ sleep 3
 kill -0 "$program_pid" 2>/dev/null || { cat "$log"; fail "the program ended by itself"; }
 stage "program started, its run logged"
 
-kill -TERM "$program_pid"
-status=0
-wait "$shell_pid" || status=$?
-program_pid=""
-[ "$status" -eq 0 ] || { cat "$log"; fail "the program exited with status $status after SIGTERM"; }
+terminate "the program" "$shell_pid"
 last_run='FROM "qorvex:gcount" ORDER BY rowid DESC LIMIT 1'
 completed=$(query "SELECT END_DATE_TIME IS NOT NULL AND STUDY_SEC IS NOT NULL $last_run")
 [ "$completed" = 1 ] || { cat "$log"; fail "the run was not completed when the window closed"; }
@@ -150,11 +155,7 @@ kill -0 "$program_pid" 2>/dev/null || { cat "$log"; fail "the installed program 
 [ "$(stat -c %u "$record")" = "$(in_root id -u learner)" ] || fail "the record does not belong to the user"
 stage "installed program started by a user, record made in ~/.local/share/Tessaly"
 
-kill -TERM "$program_pid"
-status=0
-wait "$program_pid" || status=$?
-program_pid=""
-[ "$status" -eq 0 ] || { cat "$log"; fail "the installed program exited with status $status after SIGTERM"; }
+terminate "the installed program" "$program_pid"
 [ "$(sqlite3 -readonly "$record" 'SELECT STUDY_SEC IS NOT NULL FROM "qorvex:gcount"')" = 1 ] \
     || fail "the installed program's run was not completed"
 stage "SIGTERM: installed program closed, run completed"

@@ -3,8 +3,11 @@
 #include "core/AppError.h"
 #include "widgets/Dialogs.h"
 
+#include <QAction>
 #include <QObject>
 #include <exception>
+#include <initializer_list>
+#include <utility>
 
 // Every handler is entered through here: a failure ends the handler at the failing step and its
 // message goes to the error box. The steps already done stay done. False when it failed.
@@ -31,4 +34,13 @@ QMetaObject::Connection connectHandler(Sender *sender, Signal signal, Receiver *
 {
     return QObject::connect(sender, signal, receiver,
                             [receiver, handler, &dialogs] { guarded(dialogs, [&] { (receiver->*handler)(); }); });
+}
+
+// A table of menu actions and the handlers they run on one receiver, each through the guard.
+template <typename Receiver>
+void connectActions(Receiver *receiver, std::initializer_list<std::pair<QAction *, void (Receiver::*)()>> actions,
+                    Dialogs &dialogs)
+{
+    for (const auto &[action, handler] : actions)
+        connectHandler(action, &QAction::triggered, receiver, handler, dialogs);
 }
