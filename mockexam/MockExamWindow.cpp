@@ -171,7 +171,7 @@ MockExamWindow::MockExamWindow(MockExam::Store &store, StudyDatabase &db, Dialog
             });
     m_ticker.setInterval(1000);
     connect(&m_ticker, &QTimer::timeout, this, &MockExamWindow::tick);
-    resize(1100, 760);
+    resizeWithinScreen(this, {1100, 760});
 }
 
 MockExamWindow::~MockExamWindow() = default;

@@ -2,6 +2,7 @@
 
 #include "ui_SubjectBTraceDialog.h"
 #include "widgets/DrillKeys.h"
+#include "widgets/FormStyle.h"
 
 #include "pseudo/Error.h"
 #include "pseudo/Interpreter.h"
@@ -56,6 +57,7 @@ SubjectBTraceDialog::SubjectBTraceDialog(const QString &program, const QString &
     keys->on({Qt::Key_Left}, DrillKeys::press(ui->btnTraceBack));
     keys->on({Qt::Key_Home}, DrillKeys::press(ui->btnTraceFirst));
     keys->on({Qt::Key_End}, DrillKeys::press(ui->btnTraceEnd));
+    resizeWithinScreen(this, size());
     showStep(0);
 }
 

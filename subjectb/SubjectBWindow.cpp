@@ -5,6 +5,7 @@
 #include "subjectb/SubjectBTraceDialog.h"
 #include "ui_SubjectBWindow.h"
 #include "widgets/DrillKeys.h"
+#include "widgets/FormStyle.h"
 #include "widgets/Guard.h"
 
 #include <QButtonGroup>
@@ -69,7 +70,7 @@ SubjectBWindow::SubjectBWindow(StudyDatabase &db, Dialogs &dialogs, const Clock 
     });
     keys->on({Qt::Key_Right}, DrillKeys::press(ui->btnSubjectBNext));
     keys->on({Qt::Key_Left}, DrillKeys::press(ui->btnSubjectBPrev));
-    resize(1180, 820);
+    resizeWithinScreen(this, {1180, 820});
 }
 
 SubjectBWindow::~SubjectBWindow() = default;

@@ -6,6 +6,7 @@
 #include <QLayout>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QScreen>
 #include <QTranslator>
 #include <QWidget>
 
@@ -79,4 +80,13 @@ void applyApplicationLanguage()
         QApplication::installTranslator(translator);
     else
         delete translator;
+}
+
+void resizeWithinScreen(QWidget *window, const QSize &wanted)
+{
+    const QRect area = window->screen()->availableGeometry();
+    // Room for the title bar and the frame that the window system adds.
+    const QSize fitting = wanted.boundedTo(area.size() - QSize(16, 40));
+    window->resize(fitting);
+    window->move(area.left() + (area.width() - fitting.width()) / 2, area.top() + (area.height() - fitting.height()) / 2);
 }

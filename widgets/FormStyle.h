@@ -1,5 +1,6 @@
 #pragma once
 
+class QSize;
 class QWidget;
 
 // Applies the looks that forms carry as dynamic properties (pixelSize, bold, underline, textColor,
@@ -11,3 +12,7 @@ void applyApplicationLook();
 
 // Qt's own texts (standard dialogs and buttons) in the user's language, where Qt has a translation.
 void applyApplicationLanguage();
+
+// A window of its own at the size it was laid out for, smaller where the screen's free area is,
+// and centred there: every control stays within reach on a small or scaled screen.
+void resizeWithinScreen(QWidget *window, const QSize &wanted);
