@@ -114,7 +114,7 @@ void RecordActions::importRecord()
         const auto progress = m_dialogs.progress(QStringLiteral("学習記録を取り込んでいます…"), false);
         counts = RecordImport::import(m_db, path, *progress);
     }
-    const bool nothingNew = counts.answers + counts.marks + counts.runs == 0;
+    const bool nothingNew = counts.answers + counts.marks + counts.runs + counts.subjectBAnswers == 0;
     if (!nothingNew)
         m_hooks.afterMerge();
     const QLocale locale;
@@ -122,6 +122,8 @@ void RecordActions::importRecord()
                        : QStringLiteral("%1 から取り込みました。\n解答 %2 件、チェック %3 件、起動記録 %4 件")
                              .arg(native(path), locale.toString(counts.answers), locale.toString(counts.marks),
                                   locale.toString(counts.runs));
+    if (counts.subjectBAnswers > 0)
+        text += QStringLiteral("、科目Bの解答 %1 件").arg(locale.toString(counts.subjectBAnswers));
     if (counts.unknownQuestions > 0)
         text += QStringLiteral("\nこの問題集にない問題への解答 %1 件は取り込みませんでした。")
                     .arg(locale.toString(counts.unknownQuestions));

@@ -7,6 +7,7 @@
 #include "db/Marks.h"
 #include "db/Schema.h"
 #include "db/StudyDatabase.h"
+#include "db/SubjectBStore.h"
 
 #include <QFileInfo>
 #include <QSqlQuery>
@@ -103,6 +104,9 @@ Counts import(StudyDatabase &db, const QString &otherPath, Progress &progress)
     counts.runs = number(db, QStringLiteral("SELECT count(*) %1").arg(newRuns));
     db.execute(QStringLiteral("INSERT INTO main.\"qorvex:gcount\" (%1) SELECT %1 %2 ORDER BY o.START_DATE_TIME")
                    .arg(Columns::runLogRow, newRuns));
+    const SubjectBStore::Merged subjectB = SubjectBStore::mergeAnswers(db);
+    counts.subjectBAnswers = subjectB.added;
+    counts.unknownQuestions += subjectB.unknown;
     transaction.commit();
     progress.advance(stages, stages);
     return counts;

@@ -7,7 +7,8 @@ class StudyDatabase;
 
 // Another PC's record brought into this one, without a server: its answers that this record does
 // not have yet (the same question, moment and choice), each question's judgement and date following
-// its latest answer across both, its check marks (added, never removed) and its runs of the program.
+// its latest answer across both, its check marks (added, never removed), its runs of the program
+// and its 科目B answers.
 // All in one transaction; importing the same file twice brings nothing the second time.
 namespace RecordImport {
 
@@ -15,6 +16,7 @@ struct Counts {
     qint64 answers = 0;
     qint64 runs = 0;
     qint64 marks = 0;
+    qint64 subjectBAnswers = 0;
     qint64 unknownQuestions = 0;  // answers to questions this bank does not have: left out
 };
 

@@ -115,6 +115,30 @@ void bringIn(StudyDatabase &record)
         record.execute(upsert(QStringLiteral("SELECT %1 FROM bank.%2 WHERE true ORDER BY ID").arg(columns, questions)));
 }
 
+Merged mergeAnswers(StudyDatabase &db)
+{
+    const auto number = [&](const QString &text) {
+        QSqlQuery query = db.run(text);
+        return query.next() ? query.value(0).toLongLong() : 0;
+    };
+    Merged merged;
+    // A record made before 科目B has no answers to bring.
+    if (number(QStringLiteral("SELECT count(*) FROM other.sqlite_schema WHERE name = 'qorvex:subjectb_answer'")) == 0)
+        return merged;
+    merged.unknown = number(QStringLiteral("SELECT count(*) FROM other.%1 WHERE ID NOT IN (SELECT ID FROM main.%2)")
+                                .arg(answers, questions));
+    const QString arriving = QStringLiteral("FROM other.%1 o WHERE o.ID IN (SELECT ID FROM main.%2) AND NOT EXISTS "
+                                            "(SELECT 1 FROM main.%1 a WHERE a.ID = o.ID AND a.DATE_TIME = o.DATE_TIME "
+                                            "AND a.CHOICE = o.CHOICE)")
+                                 .arg(answers, questions);
+    merged.added = number(QStringLiteral("SELECT count(*) %1").arg(arriving));
+    db.execute(QStringLiteral("INSERT INTO main.%1 (ID, CHOICE, HANTEI, ANS_TIME, DATE_TIME, STUDY_DATE) "
+                              "SELECT o.ID, o.CHOICE, o.HANTEI, o.ANS_TIME, o.DATE_TIME, o.STUDY_DATE %2 "
+                              "ORDER BY o.DATE_TIME, o.rowid")
+                   .arg(answers, arriving));
+    return merged;
+}
+
 QList<Listed> select(StudyDatabase &db, Filter filter, const QString &topic, int count)
 {
     const QString condition = filter == Filter::Topic        ? QStringLiteral("WHERE q.TOPIC = :topic")

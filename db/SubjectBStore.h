@@ -59,6 +59,15 @@ void recordAnswer(StudyDatabase &db, qint64 id, int choice, bool right, qint64 a
 // The same inside the caller's transaction.
 void writeAnswer(StudyDatabase &db, qint64 id, int choice, bool right, qint64 answerMs, const QDateTime &at);
 
+// The answers of an attached record ("other") that this one does not have yet (the same question,
+// moment and choice), appended in the order they were given, inside the caller's transaction.
+// Answers to questions this bank does not have are left out and counted.
+struct Merged {
+    qint64 added = 0;
+    qint64 unknown = 0;
+};
+Merged mergeAnswers(StudyDatabase &db);
+
 // The questions in the given order with the columns a mock exam's window reads from 科目A rows:
 // the question, its choices as one text, the program, the topic as the category, the key's label.
 BoundStatement mockRowsInOrder(const QList<qint64> &ids);

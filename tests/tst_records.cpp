@@ -6,6 +6,7 @@
 #include "db/Backups.h"
 #include "db/ReviewSchedule.h"
 #include "db/StudyDatabase.h"
+#include "db/SubjectBStore.h"
 #include "db/TableSet.h"
 #include "tests/support/TestSupport.h"
 
@@ -257,6 +258,24 @@ private slots:
         setMark(theirs, 101, " ");
         addRun(theirs, "2026-12-01 08:55:00");
         addRun(theirs, "2026-11-20 20:50:00");
+        // 科目B: one answer on both, one only there, one to a question our bank lacks.
+        for (const QString &path : {f->dbPath(), theirs}) {
+            StudyDatabase db;
+            db.open(path);
+            SubjectBStore::Question q;
+            q.id = 401;
+            q.topic = SubjectBStore::topics().last();
+            q.question = QStringLiteral("問題文");
+            q.choices = QStringList{"a", "b", "c", "d"};
+            SubjectBStore::write(db, {q});
+            SubjectBStore::recordAnswer(db, 401, 0, true, 30000, QDateTime(QDate(2026, 12, 1), QTime(9, 5)));
+        }
+        {
+            StudyDatabase db;
+            db.open(theirs);
+            SubjectBStore::recordAnswer(db, 401, 2, false, 30000, QDateTime(QDate(2026, 12, 6), QTime(21, 0)));
+            SubjectBStore::recordAnswer(db, 402, 1, false, 30000, QDateTime(QDate(2026, 12, 6), QTime(21, 5)));
+        }
 
         f->openWindow();
         QTRY_COMPARE(backupCount(), 1);
@@ -264,8 +283,8 @@ private slots:
         trigger("actImportRecord");
         QVERIFY2(f->dialogs.errors.isEmpty(), qPrintable(f->dialogs.errors.join('\n')));
         QCOMPARE(f->dialogs.messages.constLast(),
-                 QStringLiteral("%1 から取り込みました。\n解答 3 件、チェック 1 件、起動記録 1 件\n"
-                                "この問題集にない問題への解答 1 件は取り込みませんでした。")
+                 QStringLiteral("%1 から取り込みました。\n解答 3 件、チェック 1 件、起動記録 1 件、科目Bの解答 1 件\n"
+                                "この問題集にない問題への解答 2 件は取り込みませんでした。")
                      .arg(QDir::toNativeSeparators(theirs)));
 
         QCOMPARE(storedRows(f->dbPath(), "SELECT ID, HANTEI, STUDY_DATE, CKMARK FROM Qorvex ORDER BY ID"),
@@ -273,6 +292,8 @@ private slots:
                                       {102, "○", "2026-12-05", ""},
                                       {201, "○", "2026-11-20", "◆"}}));
         QCOMPARE(storedAnswers(f->dbPath()), 5);
+        QCOMPARE(storedRows(f->dbPath(), "SELECT ID, CHOICE, DATE_TIME FROM \"qorvex:subjectb_answer\" ORDER BY rowid"),
+                 (QList<QVariantList>{{401, 0, "2026-12-01 09:05:00"}, {401, 2, "2026-12-06 21:00:00"}}));
         QCOMPARE(storedValue(f->dbPath(), "SELECT count(*) FROM \"qorvex:gcount\"").toInt(), 3);  // and this run
         StudyDatabase ours;
         ours.open(f->dbPath());
@@ -286,7 +307,7 @@ private slots:
         trigger("actImportRecord");
         QCOMPARE(f->dialogs.messages.constLast(),
                  QStringLiteral("%1 には、まだ取り込んでいない記録はありませんでした。\n"
-                                "この問題集にない問題への解答 1 件は取り込みませんでした。")
+                                "この問題集にない問題への解答 2 件は取り込みませんでした。")
                      .arg(QDir::toNativeSeparators(theirs)));
         QCOMPARE(storedUserData(f->dbPath()), merged);
     }
