@@ -64,12 +64,13 @@ AnswerTab::AnswerTab(CurrentSet &set, AnswerRecorder &recorder, Dialogs &dialogs
         if (ui->cbxAns->isEnabled())
             ui->cbxAns->setCurrentIndex(choice);
     });
-    keys->on({Qt::Key_Return, Qt::Key_Enter}, [this] { DrillKeys::press(ui->Button1->isEnabled() ? ui->Button1 : ui->Button2)(); });
+    keys->on({Qt::Key_Return, Qt::Key_Enter}, DrillKeys::pressFirstEnabled(ui->Button1, ui->Button2));
     keys->on({Qt::Key_Right}, DrillKeys::press(ui->Button2));
     keys->on({Qt::Key_Left}, DrillKeys::press(ui->Button3));
     keys->on({Qt::Key_Home}, DrillKeys::press(ui->Button4));
     keys->on({Qt::Key_End}, DrillKeys::press(ui->Button5));
-    keys->on({Qt::Key_C}, [this] { DrillKeys::press(ui->dbeCheck->text() == Marks::checked ? ui->Button12 : ui->Button11)(); });
+    keys->on({Qt::Key_C},
+             [this] { DrillKeys::press(ui->dbeCheck->text() == Marks::checked ? ui->Button12 : ui->Button11)(); });
 
     connectHandler(ui->Button1, &QPushButton::clicked, this, &AnswerTab::Button1Click, m_dialogs);
     connectHandler(ui->Button2, &QPushButton::clicked, this, &AnswerTab::Button2Click, m_dialogs);

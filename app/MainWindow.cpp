@@ -4,18 +4,17 @@
 #include "answering/QuestionListTab.h"
 #include "answering/SetSummaryDialog.h"
 #include "app/MainMenu.h"
-#include "app/RecordActions.h"
-#include "mockexam/MockExamWindow.h"
-#include "subjectb/SubjectBWindow.h"
-#include "core/LocaleText.h"
 #include "app/MenuTab.h"
+#include "app/RecordActions.h"
 #include "app/UsageTab.h"
 #include "core/Clock.h"
+#include "core/LocaleText.h"
 #include "db/FigureStore.h"
 #include "db/ReviewSchedule.h"
 #include "db/Schema.h"
 #include "db/SetResults.h"
 #include "db/Statements.h"
+#include "mockexam/MockExamWindow.h"
 #include "points/PointsTab.h"
 #include "selection/SelectionPanels.h"
 #include "stats/CategoryRateTab.h"
@@ -24,21 +23,22 @@
 #include "stats/HistoryTab.h"
 #include "stats/QuestionRateTab.h"
 #include "studytime/StudyTimeTab.h"
+#include "subjectb/SubjectBWindow.h"
 #include "widgets/Dialogs.h"
+#include "widgets/FormStyle.h"
 #include "widgets/Guard.h"
 
-#include <QApplication>
 #include <QAction>
+#include <QApplication>
 #include <QDir>
-#include <QGridLayout>
-#include <QScreen>
-#include <QScrollArea>
-#include <QStyle>
 #include <QFileInfo>
-#include <QShortcut>
+#include <QGridLayout>
 #include <QLabel>
 #include <QProxyStyle>
+#include <QScrollArea>
+#include <QShortcut>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
 
@@ -136,8 +136,7 @@ MainWindow::MainWindow(const QString &folder, const Clock &clock, Dialogs *dialo
     connectHandler(PageControl1, &QTabWidget::currentChanged, this, &MainWindow::PageControl1Change, m_dialogs);
 
     m_recordActions = new RecordActions(m_db, m_dialogs, clock,
-                                        {[this] { m_runLog.complete(); },
-                                         [this] { fillViews(); },
+                                        {[this] { m_runLog.complete(); }, [this] { fillViews(); },
                                          [this] {
                                              openRecord();
                                              showRecord();
@@ -163,16 +162,8 @@ MainWindow::~MainWindow()
 
 void MainWindow::placeOnScreen()
 {
-    const QRect area = screen()->availableGeometry();
-    // Room for the title bar and the frame that the window system adds around the window.
-    const QSize frame = isVisible() ? frameGeometry().size() - geometry().size() : QSize(16, 40);
-    QSize fitting = size().boundedTo(area.size() - frame);
-    // A window cut short scrolls up and down: make room for that scroll bar rather than need a second.
-    if (fitting.height() < height())
-        fitting.setWidth(std::min(width() + style()->pixelMetric(QStyle::PM_ScrollBarExtent), area.width() - frame.width()));
-    resize(fitting);
-    move(area.left() + std::max(0, (area.width() - fitting.width() - frame.width()) / 2),
-         area.top() + std::max(0, (area.height() - fitting.height() - frame.height()) / 2));
+    // A window cut short scrolls up and down: room for that scroll bar rather than need a second.
+    resizeWithinScreen(this, size(), style()->pixelMetric(QStyle::PM_ScrollBarExtent));
 }
 
 // Start-up, in its fixed order; a failing step ends it and the window shows what was filled.
@@ -359,9 +350,10 @@ void MainWindow::startReview()
     const QDate today = m_clock.today();
     if (ReviewSchedule::dueCount(m_db, today) == 0) {
         const std::optional<QDate> next = ReviewSchedule::nextDueAfter(m_db, today);
-        m_dialogs.message(next ? QStringLiteral("今日復習する問題はありません。次の復習は %1 です。")
-                                     .arg(LocaleText::dateSentence(*next))
-                               : QStringLiteral("今日復習する問題はありません。問題に解答すると、復習の予定が立ちます。"));
+        m_dialogs.message(
+            next ? QStringLiteral("今日復習する問題はありません。次の復習は %1 です。")
+                       .arg(LocaleText::dateSentence(*next))
+                 : QStringLiteral("今日復習する問題はありません。問題に解答すると、復習の予定が立ちます。"));
         return;
     }
     const BoundStatement due = ReviewSchedule::dueQuestions(today);
@@ -394,19 +386,19 @@ void MainWindow::showKeyboardHelp()
 
 void MainWindow::showAbout()
 {
-    m_dialogs.information(QStringLiteral("Tessaly について"),
-                          QStringLiteral("<p><b>Tessaly %1</b><br>基本情報技術者試験の学習ソフト</p>"
-                                         "<p>学習データ: %2<br>保存場所: %3</p><p>Qt %4<br>SQLite %5</p>")
-                              .arg(QStringLiteral(TESSALY_VERSION), QDir::toNativeSeparators(m_dataPath).toHtmlEscaped(),
-                                   RecordPlace::describe(m_placeMode), QString::fromLatin1(qVersion()),
-                                   StudyDatabase::engineVersion()));
+    m_dialogs.information(
+        QStringLiteral("Tessaly について"),
+        QStringLiteral("<p><b>Tessaly %1</b><br>基本情報技術者試験の学習ソフト</p>"
+                       "<p>学習データ: %2<br>保存場所: %3</p><p>Qt %4<br>SQLite %5</p>")
+            .arg(QStringLiteral(TESSALY_VERSION), QDir::toNativeSeparators(m_dataPath).toHtmlEscaped(),
+                 RecordPlace::describe(m_placeMode), QString::fromLatin1(qVersion()), StudyDatabase::engineVersion()));
 }
 
 void MainWindow::showSetSummary()
 {
-    auto *summary =
-        new SetSummaryDialog(m_currentSet.questions().recordCount(),
-                             SetResults::latestAnswers(m_db, m_currentSet.ids(), m_currentSet.startedAfterHistoryRow()), this);
+    auto *summary = new SetSummaryDialog(
+        m_currentSet.questions().recordCount(),
+        SetResults::latestAnswers(m_db, m_currentSet.ids(), m_currentSet.startedAfterHistoryRow()), this);
     connect(summary, &SetSummaryDialog::redoRequested, m_menu->actRedoMisses, &QAction::trigger);
     summary->show();
 }

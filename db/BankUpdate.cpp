@@ -3,9 +3,7 @@
 #include "db/StudyDatabase.h"
 #include "db/SubjectBStore.h"
 
-#include <QFileInfo>
 #include <QSqlQuery>
-#include <QUrl>
 
 namespace BankUpdate {
 
@@ -39,13 +37,11 @@ QString upsert(const QString &rows)
     return upsertInto(QStringLiteral("Qorvex"), columns, rows);
 }
 
-Stamp stampOf(StudyDatabase &db)
+Stamp stampOf(StudyDatabase &db, const QString &schema)
 {
-    QSqlQuery exists = db.run(QStringLiteral("SELECT count(*) FROM sqlite_schema WHERE name = 'qorvex:bank'"));
-    if (!exists.next() || exists.value(0).toInt() == 0)
+    if (!db.hasTable(QStringLiteral("qorvex:bank"), schema))
         return {};
-    exists.finish();
-    QSqlQuery stamp = db.run(QStringLiteral("SELECT DIGEST, BUILT_AT FROM %1").arg(stampTable));
+    QSqlQuery stamp = db.run(QStringLiteral("SELECT DIGEST, BUILT_AT FROM %1.%2").arg(schema, stampTable));
     return stamp.next() ? Stamp{stamp.value(0).toString(), stamp.value(1).toString()} : Stamp{};
 }
 
@@ -64,24 +60,15 @@ bool isNewer(const Stamp &bank, const Stamp &record)
 
 void bringIn(StudyDatabase &record, const QString &bankPath)
 {
-    const QString uri = QUrl::fromLocalFile(QFileInfo(bankPath).absoluteFilePath()).toString(QUrl::FullyEncoded);
-    record.execute(QStringLiteral("ATTACH DATABASE :uri AS bank"), {{QStringLiteral("uri"), uri + QStringLiteral("?mode=ro")}});
-    try {
-        StudyDatabase::Transaction transaction(record);
-        // "WHERE true" tells the parser that ON CONFLICT belongs to the insert, not to a join.
-        record.execute(upsert(QStringLiteral("SELECT %1 FROM bank.Qorvex WHERE true ORDER BY ID").arg(columns)));
-        SubjectBStore::bringIn(record);
-        QSqlQuery stamp = record.run(QStringLiteral("SELECT DIGEST, BUILT_AT FROM bank.%1").arg(stampTable));
-        const Stamp bank = stamp.next() ? Stamp{stamp.value(0).toString(), stamp.value(1).toString()} : Stamp{};
-        stamp.finish();
-        if (!bank.isEmpty())
-            writeStamp(record, bank);
-        transaction.commit();
-    } catch (...) {
-        record.execute(QStringLiteral("DETACH DATABASE bank"));
-        throw;
-    }
-    record.execute(QStringLiteral("DETACH DATABASE bank"));
+    StudyDatabase::Attached bank(record, bankPath, QStringLiteral("bank"));
+    StudyDatabase::Transaction transaction(record);
+    // "WHERE true" tells the parser that ON CONFLICT belongs to the insert, not to a join.
+    record.execute(upsert(QStringLiteral("SELECT %1 FROM bank.Qorvex WHERE true ORDER BY ID").arg(columns)));
+    SubjectBStore::bringIn(record);
+    const Stamp stamp = stampOf(record, QStringLiteral("bank"));
+    if (!stamp.isEmpty())
+        writeStamp(record, stamp);
+    transaction.commit();
 }
 
 }  // namespace BankUpdate

@@ -24,7 +24,8 @@ QString upsertInto(const QString &table, const QString &tableColumns, const QStr
 // The bank's columns of the question table, in the order upsert() takes them.
 extern const QString columns;
 
-Stamp stampOf(StudyDatabase &db);
+// Of the main database, or of one attached under that name.
+Stamp stampOf(StudyDatabase &db, const QString &schema = QStringLiteral("main"));
 void writeStamp(StudyDatabase &db, const Stamp &stamp);
 // A different bank built later than the record's (or a record that names none).
 bool isNewer(const Stamp &bank, const Stamp &record);

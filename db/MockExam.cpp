@@ -12,7 +12,6 @@
 #include <QHash>
 #include <QSqlQuery>
 #include <QStringList>
-#include <QTime>
 
 namespace MockExam {
 
@@ -43,12 +42,6 @@ Pool poolFromKey(const QString &key)
     return Pool::All;
 }
 
-// The answer time as the history holds it: what the timer would have shown.
-QString answerTime(qint64 ms)
-{
-    return QTime(0, 0).addMSecs(int(std::min<qint64>(ms, 86399999))).toString(QStringLiteral("HH:mm:ss"));
-}
-
 }  // namespace
 
 const Kind &kind(Subject subject)
@@ -60,11 +53,12 @@ const Kind &kind(Subject subject)
                          {QStringLiteral("ストラテジ系"), 17, 23, 12}},
                         60,
                         90 * 60};
-    static const Kind b{Subject::B,
-                        QStringLiteral("科目B"),
-                        {{QStringLiteral("アルゴリズムとプログラミング"), 1, 3, 16}, {QStringLiteral("情報セキュリティ"), 4, 4, 4}},
-                        20,
-                        100 * 60};
+    static const Kind b{
+        Subject::B,
+        QStringLiteral("科目B"),
+        {{QStringLiteral("アルゴリズムとプログラミング"), 1, 3, 16}, {QStringLiteral("情報セキュリティ"), 4, 4, 4}},
+        20,
+        100 * 60};
     return subject == Subject::A ? a : b;
 }
 
@@ -83,16 +77,18 @@ QString poolName(Pool pool)
 
 void createTables(StudyDatabase &db)
 {
-    db.execute(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (ID INTEGER PRIMARY KEY, KIND TEXT, POOL TEXT, STATE TEXT, "
-                              "STARTED_AT TEXT, ENDED_AT TEXT, LIMIT_SEC INTEGER, ELAPSED_MS INTEGER, SCORE INTEGER, "
-                              "TOTAL INTEGER)")
-                   .arg(exams));
+    db.execute(
+        QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (ID INTEGER PRIMARY KEY, KIND TEXT, POOL TEXT, STATE TEXT, "
+                       "STARTED_AT TEXT, ENDED_AT TEXT, LIMIT_SEC INTEGER, ELAPSED_MS INTEGER, SCORE INTEGER, "
+                       "TOTAL INTEGER)")
+            .arg(exams));
     db.execute(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (EXAM_ID INTEGER, POSITION INTEGER, QUESTION_ID INTEGER, "
                               "FIELD TEXT, CHOICE TEXT, FLAGGED INTEGER, TIME_MS INTEGER, JUDGEMENT TEXT, "
                               "PRIMARY KEY (EXAM_ID, POSITION))")
                    .arg(questions));
-    db.execute(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (EXAM_ID INTEGER, FIELD TEXT, RIGHTS INTEGER, TOTAL INTEGER)")
-                   .arg(fieldScores));
+    db.execute(
+        QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (EXAM_ID INTEGER, FIELD TEXT, RIGHTS INTEGER, TOTAL INTEGER)")
+            .arg(fieldScores));
 }
 
 Store::Store(StudyDatabase &db, AnswerRecorder &recorder, TableSet &history, const Clock &clock, Subject subject)
@@ -150,14 +146,15 @@ Attempt Store::start(Pool pool)
     attempt.pool = pool;
     attempt.startedAt = m_clock.now();
     StudyDatabase::Transaction transaction(m_db);
-    QSqlQuery made = m_db.run(QStringLiteral("INSERT INTO %1 (KIND, POOL, STATE, STARTED_AT, LIMIT_SEC, ELAPSED_MS, TOTAL) "
-                                             "VALUES (:kind, :pool, 'running', :start, :limit, 0, :total) RETURNING ID")
-                                  .arg(exams),
-                              {{QStringLiteral("kind"), kindKey()},
-                               {QStringLiteral("pool"), QString::fromLatin1(poolKey(pool))},
-                               {QStringLiteral("start"), StoredTime::dateTime(attempt.startedAt)},
-                               {QStringLiteral("limit"), kind().limitSeconds},
-                               {QStringLiteral("total"), kind().questionCount}});
+    QSqlQuery made =
+        m_db.run(QStringLiteral("INSERT INTO %1 (KIND, POOL, STATE, STARTED_AT, LIMIT_SEC, ELAPSED_MS, TOTAL) "
+                                "VALUES (:kind, :pool, 'running', :start, :limit, 0, :total) RETURNING ID")
+                     .arg(exams),
+                 {{QStringLiteral("kind"), kindKey()},
+                  {QStringLiteral("pool"), QString::fromLatin1(poolKey(pool))},
+                  {QStringLiteral("start"), StoredTime::dateTime(attempt.startedAt)},
+                  {QStringLiteral("limit"), kind().limitSeconds},
+                  {QStringLiteral("total"), kind().questionCount}});
     made.next();
     attempt.id = made.value(0).toLongLong();
     made.finish();
@@ -166,13 +163,14 @@ Attempt Store::start(Pool pool)
         for (int i = 0; i < field.count; ++i) {
             ++position;
             const qint64 id = ids[position - 1];
-            m_db.execute(QStringLiteral("INSERT INTO %1 (EXAM_ID, POSITION, QUESTION_ID, FIELD, CHOICE, FLAGGED, TIME_MS) "
-                                        "VALUES (:exam, :position, :id, :field, '', 0, 0)")
-                             .arg(questions),
-                         {{QStringLiteral("exam"), attempt.id},
-                          {QStringLiteral("position"), position},
-                          {QStringLiteral("id"), id},
-                          {QStringLiteral("field"), field.name}});
+            m_db.execute(
+                QStringLiteral("INSERT INTO %1 (EXAM_ID, POSITION, QUESTION_ID, FIELD, CHOICE, FLAGGED, TIME_MS) "
+                               "VALUES (:exam, :position, :id, :field, '', 0, 0)")
+                    .arg(questions),
+                {{QStringLiteral("exam"), attempt.id},
+                 {QStringLiteral("position"), position},
+                 {QStringLiteral("id"), id},
+                 {QStringLiteral("field"), field.name}});
             attempt.items.append({position, id, field.name, QString(), false, 0});
         }
     transaction.commit();
@@ -205,21 +203,26 @@ std::optional<Attempt> Store::unfinished()
 
 void Store::saveChoice(qint64 exam, int position, const QString &choice)
 {
-    m_db.execute(QStringLiteral("UPDATE %1 SET CHOICE = :choice WHERE EXAM_ID = :exam AND POSITION = :position").arg(questions),
-                 {{QStringLiteral("choice"), choice}, {QStringLiteral("exam"), exam}, {QStringLiteral("position"), position}});
+    m_db.execute(
+        QStringLiteral("UPDATE %1 SET CHOICE = :choice WHERE EXAM_ID = :exam AND POSITION = :position").arg(questions),
+        {{QStringLiteral("choice"), choice}, {QStringLiteral("exam"), exam}, {QStringLiteral("position"), position}});
 }
 
 void Store::saveFlag(qint64 exam, int position, bool flagged)
 {
-    m_db.execute(QStringLiteral("UPDATE %1 SET FLAGGED = :flag WHERE EXAM_ID = :exam AND POSITION = :position").arg(questions),
-                 {{QStringLiteral("flag"), flagged ? 1 : 0}, {QStringLiteral("exam"), exam}, {QStringLiteral("position"), position}});
+    m_db.execute(
+        QStringLiteral("UPDATE %1 SET FLAGGED = :flag WHERE EXAM_ID = :exam AND POSITION = :position").arg(questions),
+        {{QStringLiteral("flag"), flagged ? 1 : 0},
+         {QStringLiteral("exam"), exam},
+         {QStringLiteral("position"), position}});
 }
 
 void Store::saveTimes(qint64 exam, int position, qint64 questionMs, qint64 elapsedMs)
 {
     StudyDatabase::Transaction transaction(m_db);
-    m_db.execute(QStringLiteral("UPDATE %1 SET TIME_MS = :ms WHERE EXAM_ID = :exam AND POSITION = :position").arg(questions),
-                 {{QStringLiteral("ms"), questionMs}, {QStringLiteral("exam"), exam}, {QStringLiteral("position"), position}});
+    m_db.execute(
+        QStringLiteral("UPDATE %1 SET TIME_MS = :ms WHERE EXAM_ID = :exam AND POSITION = :position").arg(questions),
+        {{QStringLiteral("ms"), questionMs}, {QStringLiteral("exam"), exam}, {QStringLiteral("position"), position}});
     m_db.execute(QStringLiteral("UPDATE %1 SET ELAPSED_MS = :ms WHERE ID = :exam").arg(exams),
                  {{QStringLiteral("ms"), elapsedMs}, {QStringLiteral("exam"), exam}});
     transaction.commit();
@@ -298,7 +301,7 @@ Result Store::submit(const Attempt &attempt)
             AnswerShown shown = question->shown;
             shown.choice = item.choice;
             shown.judgement = right ? Marks::right : Marks::wrong;
-            shown.timer = answerTime(item.timeMs);
+            shown.timer = StoredTime::answerTime(item.timeMs);
             m_recorder.writeAnswer(shown, result.endedAt);
         } else {
             SubjectBStore::writeAnswer(m_db, item.questionId, int(Marks::subjectBChoices.indexOf(item.choice)), right,
@@ -311,12 +314,13 @@ Result Store::submit(const Attempt &attempt)
                       {QStringLiteral("position"), item.position}});
     }
     for (const FieldScore &score : std::as_const(result.fields))
-        m_db.execute(QStringLiteral("INSERT INTO %1 (EXAM_ID, FIELD, RIGHTS, TOTAL) VALUES (:exam, :field, :rights, :total)")
-                         .arg(fieldScores),
-                     {{QStringLiteral("exam"), attempt.id},
-                      {QStringLiteral("field"), score.field},
-                      {QStringLiteral("rights"), score.rights},
-                      {QStringLiteral("total"), score.total}});
+        m_db.execute(
+            QStringLiteral("INSERT INTO %1 (EXAM_ID, FIELD, RIGHTS, TOTAL) VALUES (:exam, :field, :rights, :total)")
+                .arg(fieldScores),
+            {{QStringLiteral("exam"), attempt.id},
+             {QStringLiteral("field"), score.field},
+             {QStringLiteral("rights"), score.rights},
+             {QStringLiteral("total"), score.total}});
     m_db.execute(QStringLiteral("UPDATE %1 SET STATE = 'submitted', ENDED_AT = :end, ELAPSED_MS = :ms, SCORE = :score "
                                 "WHERE ID = :exam")
                      .arg(exams),
@@ -351,7 +355,8 @@ QList<Result> Store::results()
         list.append(r);
     }
     exam.finish();
-    QSqlQuery scores = m_db.run(QStringLiteral("SELECT EXAM_ID, FIELD, RIGHTS, TOTAL FROM %1 ORDER BY rowid").arg(fieldScores));
+    QSqlQuery scores =
+        m_db.run(QStringLiteral("SELECT EXAM_ID, FIELD, RIGHTS, TOTAL FROM %1 ORDER BY rowid").arg(fieldScores));
     while (scores.next())
         if (const auto i = at.constFind(scores.value(0).toLongLong()); i != at.constEnd())
             list[*i].fields.append({scores.value(1).toString(), scores.value(2).toInt(), scores.value(3).toInt()});

@@ -60,7 +60,8 @@ QStringList fromHistory(const QString &which)
 QString recompute(const QString &row)
 {
     const QString which = QStringLiteral("ID = %1.ID").arg(row);
-    return QStringLiteral("DELETE FROM %1 WHERE %2; %3; ").arg(table, which, fromHistory(which).join(QStringLiteral("; ")));
+    return QStringLiteral("DELETE FROM %1 WHERE %2; %3; ")
+        .arg(table, which, fromHistory(which).join(QStringLiteral("; ")));
 }
 
 // The latest answer's moment so far, and whether a new answer comes after it.
@@ -72,19 +73,19 @@ QString comesLast()
 
 void createInsertTriggers(StudyDatabase &db)
 {
-    db.execute(QStringLiteral(
-                   "CREATE TRIGGER IF NOT EXISTS \"qorvex:review_insert\" AFTER INSERT ON %1 "
-                   "WHEN new.ID IS NOT NULL AND %5 BEGIN "
-                   "INSERT INTO %2 (ID, CNT, MIS, STREAK) VALUES (new.ID, 0, 0, 0) ON CONFLICT (ID) DO NOTHING; "
-                   "UPDATE %2 SET CNT = CNT + 1, MIS = MIS + coalesce(new.MIS, 0), "
-                   "STREAK = CASE WHEN new.HANTEI IS NOT %3 THEN 0 "
-                   "WHEN LAST_HANTEI IS %3 AND LAST_DATE IS new.STUDY_DATE THEN STREAK "
-                   "WHEN LAST_HANTEI IS %3 THEN STREAK + 1 ELSE 1 END, "
-                   "LAST_AT = coalesce(new.DATE_TIME, ''), LAST_DATE = new.STUDY_DATE, LAST_HANTEI = new.HANTEI "
-                   "WHERE ID = new.ID; "
-                   "UPDATE %2 SET DUE_DATE = %4 WHERE ID = new.ID; "
-                   "END")
-                   .arg(history, table, right(), dueDate(), comesLast()));
+    db.execute(
+        QStringLiteral("CREATE TRIGGER IF NOT EXISTS \"qorvex:review_insert\" AFTER INSERT ON %1 "
+                       "WHEN new.ID IS NOT NULL AND %5 BEGIN "
+                       "INSERT INTO %2 (ID, CNT, MIS, STREAK) VALUES (new.ID, 0, 0, 0) ON CONFLICT (ID) DO NOTHING; "
+                       "UPDATE %2 SET CNT = CNT + 1, MIS = MIS + coalesce(new.MIS, 0), "
+                       "STREAK = CASE WHEN new.HANTEI IS NOT %3 THEN 0 "
+                       "WHEN LAST_HANTEI IS %3 AND LAST_DATE IS new.STUDY_DATE THEN STREAK "
+                       "WHEN LAST_HANTEI IS %3 THEN STREAK + 1 ELSE 1 END, "
+                       "LAST_AT = coalesce(new.DATE_TIME, ''), LAST_DATE = new.STUDY_DATE, LAST_HANTEI = new.HANTEI "
+                       "WHERE ID = new.ID; "
+                       "UPDATE %2 SET DUE_DATE = %4 WHERE ID = new.ID; "
+                       "END")
+            .arg(history, table, right(), dueDate(), comesLast()));
     db.execute(QStringLiteral("CREATE TRIGGER IF NOT EXISTS \"qorvex:review_insert_earlier\" AFTER INSERT ON %1 "
                               "WHEN new.ID IS NOT NULL AND NOT (%2) BEGIN %3END")
                    .arg(history, comesLast(), recompute(QStringLiteral("new"))));
@@ -107,11 +108,8 @@ void createTotals(StudyDatabase &db)
                    .arg(history, recompute(QStringLiteral("old")), recompute(QStringLiteral("new"))));
 }
 
-void appendInBulk(StudyDatabase &db, const std::function<void()> &append)
+void appendInBulk(StudyDatabase &db, qint64 before, const std::function<void()> &append)
 {
-    QSqlQuery last = db.run(QStringLiteral("SELECT coalesce(max(rowid), 0) FROM main.%1").arg(history));
-    const qint64 before = last.next() ? last.value(0).toLongLong() : 0;
-    last.finish();
     db.execute(QStringLiteral("DROP TRIGGER IF EXISTS main.\"qorvex:review_insert\""));
     db.execute(QStringLiteral("DROP TRIGGER IF EXISTS main.\"qorvex:review_insert_earlier\""));
     append();

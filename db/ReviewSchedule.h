@@ -24,9 +24,10 @@ void createTotals(StudyDatabase &db);
 // The rows of the table account for every history row with a question id.
 bool totalsAddUp(StudyDatabase &db);
 void rebuildTotals(StudyDatabase &db);
-// Many answers at once (an import): the schedule waits while append() writes them, then the
-// questions they belong to are computed again from their history. Inside the caller's transaction.
-void appendInBulk(StudyDatabase &db, const std::function<void()> &append);
+// Many answers at once (an import): the schedule waits while append() writes them after history row
+// `before`, then the questions they belong to are computed again from their history. Inside the
+// caller's transaction.
+void appendInBulk(StudyDatabase &db, qint64 before, const std::function<void()> &append);
 
 // The number of questions of the bank due today.
 qint64 dueCount(StudyDatabase &db, const QDate &today);

@@ -4,9 +4,9 @@
 #include "core/Progress.h"
 #include "db/Columns.h"
 #include "db/MockExam.h"
-#include "db/SubjectBStore.h"
 #include "db/ReviewSchedule.h"
 #include "db/StudyDatabase.h"
+#include "db/SubjectBStore.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -36,31 +36,6 @@ QStringList columnsOf(StudyDatabase &db, const QString &table)
     while (columns.next())
         names << columns.value(0).toString().toUpper();
     return names;
-}
-
-// What the program reads of each table; a file without it is not a study database, and is refused
-// before anything is written to it.
-void requireTables(StudyDatabase &db)
-{
-    const struct {
-        QString table;
-        QString columns;
-    } required[] = {
-        {QStringLiteral("Qorvex"), textColumns + QStringLiteral(", QUEST_FIG, EXPLAIN_FIG")},
-        {QStringLiteral("qorvex:qvrecord"), Columns::historyRow},
-        {QStringLiteral("qorvex:gcount"), Columns::runLogRow},
-    };
-    const QString file = QFileInfo(db.filePath()).fileName();
-    for (const auto &r : required) {
-        const QStringList present = columnsOf(db, r.table);
-        if (present.isEmpty())
-            throw AppError(
-                QStringLiteral("%1 は学習データベースではありません（表 %2 がありません）").arg(file, r.table));
-        for (const QString &column : r.columns.split(QStringLiteral(", ")))
-            if (!present.contains(column.toUpper()))
-                throw AppError(QStringLiteral("%1 は学習データベースではありません（表 %2 に列 %3 がありません）")
-                                   .arg(file, r.table, column));
-    }
 }
 
 // A file made before the figures moved to the end gets its question table rewritten once, after a
@@ -248,6 +223,31 @@ void rebuildRateTotals(StudyDatabase &db, Progress &progress)
 
 }  // namespace
 
+// What the program reads of each table; a file without it is not a study database, and is refused
+// before anything is written to it.
+void requireStudyTables(StudyDatabase &db)
+{
+    const struct {
+        QString table;
+        QString columns;
+    } required[] = {
+        {QStringLiteral("Qorvex"), textColumns + QStringLiteral(", QUEST_FIG, EXPLAIN_FIG")},
+        {QStringLiteral("qorvex:qvrecord"), Columns::historyRow},
+        {QStringLiteral("qorvex:gcount"), Columns::runLogRow},
+    };
+    const QString file = QFileInfo(db.filePath()).fileName();
+    for (const auto &r : required) {
+        const QStringList present = columnsOf(db, r.table);
+        if (present.isEmpty())
+            throw AppError(
+                QStringLiteral("%1 は学習データベースではありません（表 %2 がありません）").arg(file, r.table));
+        for (const QString &column : r.columns.split(QStringLiteral(", ")))
+            if (!present.contains(column.toUpper()))
+                throw AppError(QStringLiteral("%1 は学習データベースではありません（表 %2 に列 %3 がありません）")
+                                   .arg(file, r.table, column));
+    }
+}
+
 void create(StudyDatabase &db)
 {
     db.useWriteAheadLog();
@@ -270,7 +270,7 @@ void create(StudyDatabase &db)
 
 void upgrade(StudyDatabase &db, Progress &progress)
 {
-    requireTables(db);
+    requireStudyTables(db);
     db.useWriteAheadLog();
     putFiguresLast(db);
     createQuestionView(db);
@@ -285,22 +285,17 @@ void upgrade(StudyDatabase &db, Progress &progress)
     transaction.commit();
 }
 
-void appendInBulk(StudyDatabase &db, const std::function<void()> &append)
+qint64 appendInBulk(StudyDatabase &db, const std::function<void()> &append)
 {
-    QSqlQuery last = db.run(QStringLiteral("SELECT coalesce(max(rowid), 0) FROM main.\"qorvex:qvrecord\""));
-    const qint64 before = last.next() ? last.value(0).toLongLong() : 0;
-    last.finish();
+    const qint64 before =
+        db.valueOf(QStringLiteral("SELECT coalesce(max(rowid), 0) FROM main.\"qorvex:qvrecord\"")).toLongLong();
     db.execute(QStringLiteral("DROP TRIGGER IF EXISTS main.\"qorvex:rates_insert\""));
-    ReviewSchedule::appendInBulk(db, append);
+    ReviewSchedule::appendInBulk(db, before, append);
     for (const RateTotals &t : rateTotals()) {
         addAppended(db, t, before);
     }
     createRateTotals(db);
-}
-
-void requireStudyTables(StudyDatabase &db)
-{
-    requireTables(db);
+    return before;
 }
 
 void upgrade(StudyDatabase &db)

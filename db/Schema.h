@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QtGlobal>
 #include <functional>
 
 class Progress;
@@ -27,7 +28,7 @@ void upgrade(StudyDatabase &db);
 void requireStudyTables(StudyDatabase &db);
 
 // Many answers at once (an import): the running totals wait while append() writes them, then count
-// them all together. Inside the caller's transaction.
-void appendInBulk(StudyDatabase &db, const std::function<void()> &append);
+// them all together. Inside the caller's transaction. Returns the history's last rowid before them.
+qint64 appendInBulk(StudyDatabase &db, const std::function<void()> &append);
 
 }  // namespace Schema

@@ -10,9 +10,6 @@
 
 namespace SetResults {
 
-namespace {
-
-// The ids as one bound JSON array: any number of them, in their order, without pasting any.
 QString idList(const QList<qint64> &ids)
 {
     QJsonArray array;
@@ -20,8 +17,6 @@ QString idList(const QList<qint64> &ids)
         array.append(id);
     return QString::fromUtf8(QJsonDocument(array).toJson(QJsonDocument::Compact));
 }
-
-}  // namespace
 
 QList<Answer> latestAnswers(StudyDatabase &db, const QList<qint64> &ids, qint64 sinceHistoryRow)
 {

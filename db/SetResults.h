@@ -20,6 +20,9 @@ struct Answer {
 // In the set's order; a question not answered since the start is left out.
 QList<Answer> latestAnswers(StudyDatabase &db, const QList<qint64> &ids, qint64 sinceHistoryRow);
 
+// The ids as one bound JSON array: any number of them, in their order, without pasting any.
+QString idList(const QList<qint64> &ids);
+
 // A set of exactly these questions, in this order.
 BoundStatement questionsInOrder(const QList<qint64> &ids);
 

@@ -14,8 +14,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <sqlite3.h>
 #include <fcntl.h>
+#include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -59,10 +59,9 @@ void StudyDatabase::open(const QString &filePath, OpenMode mode)
     // A URI built from the path, never pasted: '#' or '?' in a folder name must stay part of the name.
     // mode=rw makes a missing file an error instead of a new empty database.
     const QString uri = QUrl::fromLocalFile(QFileInfo(filePath).absoluteFilePath()).toString(QUrl::FullyEncoded);
-    db.setDatabaseName(uri +
-                       (mode == OpenMode::ExistingFile  ? QStringLiteral("?mode=rw")
-                        : mode == OpenMode::ReadOnly ? QStringLiteral("?mode=ro")
-                                                     : QStringLiteral("?mode=rwc")));
+    db.setDatabaseName(uri + (mode == OpenMode::ExistingFile ? QStringLiteral("?mode=rw")
+                              : mode == OpenMode::ReadOnly   ? QStringLiteral("?mode=ro")
+                                                             : QStringLiteral("?mode=rwc")));
     db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=5000"));
     if (!db.open())
         throw AppError(engineMessage(db.lastError()));
@@ -102,7 +101,8 @@ StudyDatabase::Copy::Copy(StudyDatabase &db, const QString &target)
     // Written over itself, the record would be a copy of a half-written file.
     const QFileInfo targetFile(target);
     if (targetFile.exists() && targetFile.canonicalFilePath() == QFileInfo(db.m_path).canonicalFilePath())
-        throw AppError(QStringLiteral("%1: 開いている学習記録そのものには書き出せません").arg(QDir::toNativeSeparators(target)));
+        throw AppError(
+            QStringLiteral("%1: 開いている学習記録そのものには書き出せません").arg(QDir::toNativeSeparators(target)));
     QFile::remove(m_part);
     if (sqlite3_open_v2(QFile::encodeName(m_part).constData(), &m_copy, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
                         nullptr) != SQLITE_OK)
@@ -220,6 +220,36 @@ void StudyDatabase::replaceWith(const QString &source)
 bool StudyDatabase::isOpen() const
 {
     return QSqlDatabase::database(m_connection, false).isOpen();
+}
+
+StudyDatabase::Attached::Attached(StudyDatabase &db, const QString &path, const QString &name) : m_db(db), m_name(name)
+{
+    const QString uri = QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toString(QUrl::FullyEncoded);
+    m_db.execute(QStringLiteral("ATTACH DATABASE :uri AS %1").arg(m_name),
+                 {{QStringLiteral("uri"), uri + QStringLiteral("?mode=ro")}});
+}
+
+StudyDatabase::Attached::~Attached()
+{
+    try {
+        m_db.execute(QStringLiteral("DETACH DATABASE %1").arg(m_name));
+    } catch (const AppError &) {
+        // The connection is going away with the failure that brought us here.
+    }
+}
+
+QVariant StudyDatabase::valueOf(const QString &text, const Bindings &bindings)
+{
+    QSqlQuery query = run(text, bindings);
+    return query.next() ? query.value(0) : QVariant();
+}
+
+bool StudyDatabase::hasTable(const QString &table, const QString &schema)
+{
+    return valueOf(QStringLiteral("SELECT count(*) FROM %1.sqlite_schema WHERE type = 'table' AND name = :name")
+                       .arg(schema),
+                   {{QStringLiteral("name"), table}})
+               .toInt() > 0;
 }
 
 QSqlQuery StudyDatabase::run(const QString &text, const Bindings &bindings)

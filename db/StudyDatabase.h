@@ -88,9 +88,27 @@ public:
     // failure changes nothing. The other file is only read.
     void replaceWith(const QString &source);
 
+    // Another database file attached read-only under a name (a constant of the caller's) while this
+    // lives; attaching cannot happen inside a transaction, so it stands outside any.
+    class Attached {
+    public:
+        Attached(StudyDatabase &db, const QString &path, const QString &name);
+        ~Attached();
+        Attached(const Attached &) = delete;
+        Attached &operator=(const Attached &) = delete;
+
+    private:
+        StudyDatabase &m_db;
+        QString m_name;
+    };
+
     // Runs one statement with its bound values; the query is positioned before its first row.
     QSqlQuery run(const QString &text, const Bindings &bindings = {});
     void execute(const QString &text, const Bindings &bindings = {}) { run(text, bindings); }
+    // The first value of the statement's first row; null when there is no row.
+    QVariant valueOf(const QString &text, const Bindings &bindings = {});
+    // Whether the database ("main", or one attached under that name) has the table.
+    bool hasTable(const QString &table, const QString &schema = QStringLiteral("main"));
     // Runs one statement straight through the engine and hands every row over as it comes: for
     // writing long tables out without a copy of each value.
     void scan(const QString &text, const Bindings &bindings, const std::function<void(const RawRow &)> &row);

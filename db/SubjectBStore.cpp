@@ -3,6 +3,7 @@
 #include "core/AppError.h"
 #include "db/BankUpdate.h"
 #include "db/Marks.h"
+#include "db/SetResults.h"
 #include "db/StoredTime.h"
 #include "db/StudyDatabase.h"
 
@@ -45,15 +46,13 @@ QString topicNumber()
 // The latest answer of a question, by its moment, then as appended.
 QString lastJudgementOf(const QString &row)
 {
-    return QStringLiteral("(SELECT a.HANTEI FROM %1 a WHERE a.ID = %2.ID ORDER BY a.DATE_TIME DESC, a.rowid DESC LIMIT 1)")
+    return QStringLiteral(
+               "(SELECT a.HANTEI FROM %1 a WHERE a.ID = %2.ID ORDER BY a.DATE_TIME DESC, a.rowid DESC LIMIT 1)")
         .arg(answers, row);
 }
 
 BoundStatement mockRowsInOrder(const QList<qint64> &ids)
 {
-    QStringList list;
-    for (qint64 id : ids)
-        list << QString::number(id);
     return {QStringLiteral("SELECT q.ID, q.QUESTION AS QUEST_STATE, "
                            "(SELECT group_concat(substr(:labels, c.key + 1, 1) || '　' || c.value, char(10)) "
                            "FROM json_each(q.CHOICES) c) AS ANSWER, json_array_length(q.CHOICES) AS CHOICE_COUNT, "
@@ -63,7 +62,7 @@ BoundStatement mockRowsInOrder(const QList<qint64> &ids)
                            "FROM json_each(:ids) j JOIN %2 q ON q.ID = j.value ORDER BY j.key")
                 .arg(topicNumber(), questions),
             {{QStringLiteral("labels"), Marks::subjectBChoices.join(QString())},
-             {QStringLiteral("ids"), QStringLiteral("[%1]").arg(list.join(QLatin1Char(',')))}}};
+             {QStringLiteral("ids"), SetResults::idList(ids)}}};
 }
 
 void createTables(StudyDatabase &db)
@@ -77,8 +76,8 @@ void createTables(StudyDatabase &db)
                               "HANTEI TEXT NOT NULL, ANS_TIME TEXT NOT NULL, DATE_TIME TEXT NOT NULL, "
                               "STUDY_DATE TEXT NOT NULL)")
                    .arg(answers));
-    db.execute(QStringLiteral("CREATE INDEX IF NOT EXISTS \"qorvex:subjectb_answer:id\" ON %1 (ID, DATE_TIME)")
-                   .arg(answers));
+    db.execute(
+        QStringLiteral("CREATE INDEX IF NOT EXISTS \"qorvex:subjectb_answer:id\" ON %1 (ID, DATE_TIME)").arg(answers));
 }
 
 void write(StudyDatabase &db, const QList<Question> &list)
@@ -88,50 +87,44 @@ void write(StudyDatabase &db, const QList<Question> &list)
         "VALUES (:id, :topic, :keyword, :question, :program, :choices, :correct, :traceProgram, :traceCall, "
         ":explanation, :point)"));
     for (const Question &q : list)
-        db.execute(statement,
-                   {{QStringLiteral("id"), q.id},
-                    {QStringLiteral("topic"), q.topic},
-                    {QStringLiteral("keyword"), q.keyword},
-                    {QStringLiteral("question"), q.question},
-                    {QStringLiteral("program"), q.program},
-                    {QStringLiteral("choices"),
-                     QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(q.choices)).toJson(QJsonDocument::Compact))},
-                    {QStringLiteral("correct"), q.correct},
-                    {QStringLiteral("traceProgram"), q.traceProgram},
-                    {QStringLiteral("traceCall"), q.traceCall},
-                    {QStringLiteral("explanation"), q.explanation},
-                    {QStringLiteral("point"), q.point}});
+        db.execute(
+            statement,
+            {{QStringLiteral("id"), q.id},
+             {QStringLiteral("topic"), q.topic},
+             {QStringLiteral("keyword"), q.keyword},
+             {QStringLiteral("question"), q.question},
+             {QStringLiteral("program"), q.program},
+             {QStringLiteral("choices"),
+              QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(q.choices)).toJson(QJsonDocument::Compact))},
+             {QStringLiteral("correct"), q.correct},
+             {QStringLiteral("traceProgram"), q.traceProgram},
+             {QStringLiteral("traceCall"), q.traceCall},
+             {QStringLiteral("explanation"), q.explanation},
+             {QStringLiteral("point"), q.point}});
 }
 
 void bringIn(StudyDatabase &record)
 {
     createTables(record);
-    QSqlQuery present =
-        record.run(QStringLiteral("SELECT count(*) FROM bank.sqlite_schema WHERE name = 'qorvex:subjectb'"));
-    const bool inBank = present.next() && present.value(0).toInt() == 1;
-    present.finish();
-    if (inBank)
+    if (record.hasTable(QStringLiteral("qorvex:subjectb"), QStringLiteral("bank")))
         // "WHERE true" tells the parser that ON CONFLICT belongs to the insert, not to a join.
         record.execute(upsert(QStringLiteral("SELECT %1 FROM bank.%2 WHERE true ORDER BY ID").arg(columns, questions)));
 }
 
 Merged mergeAnswers(StudyDatabase &db)
 {
-    const auto number = [&](const QString &text) {
-        QSqlQuery query = db.run(text);
-        return query.next() ? query.value(0).toLongLong() : 0;
-    };
     Merged merged;
     // A record made before 科目B has no answers to bring.
-    if (number(QStringLiteral("SELECT count(*) FROM other.sqlite_schema WHERE name = 'qorvex:subjectb_answer'")) == 0)
+    if (!db.hasTable(QStringLiteral("qorvex:subjectb_answer"), QStringLiteral("other")))
         return merged;
-    merged.unknown = number(QStringLiteral("SELECT count(*) FROM other.%1 WHERE ID NOT IN (SELECT ID FROM main.%2)")
-                                .arg(answers, questions));
+    merged.unknown = db.valueOf(QStringLiteral("SELECT count(*) FROM other.%1 WHERE ID NOT IN (SELECT ID FROM main.%2)")
+                                    .arg(answers, questions))
+                         .toLongLong();
     const QString arriving = QStringLiteral("FROM other.%1 o WHERE o.ID IN (SELECT ID FROM main.%2) AND NOT EXISTS "
                                             "(SELECT 1 FROM main.%1 a WHERE a.ID = o.ID AND a.DATE_TIME = o.DATE_TIME "
                                             "AND a.CHOICE = o.CHOICE)")
                                  .arg(answers, questions);
-    merged.added = number(QStringLiteral("SELECT count(*) %1").arg(arriving));
+    merged.added = db.valueOf(QStringLiteral("SELECT count(*) %1").arg(arriving)).toLongLong();
     db.execute(QStringLiteral("INSERT INTO main.%1 (ID, CHOICE, HANTEI, ANS_TIME, DATE_TIME, STUDY_DATE) "
                               "SELECT o.ID, o.CHOICE, o.HANTEI, o.ANS_TIME, o.DATE_TIME, o.STUDY_DATE %2 "
                               "ORDER BY o.DATE_TIME, o.rowid")
@@ -145,8 +138,8 @@ QList<Listed> select(StudyDatabase &db, Filter filter, const QString &topic, int
                               : filter == Filter::Unanswered ? QStringLiteral("WHERE last IS NULL")
                               : filter == Filter::WrongLast  ? QStringLiteral("WHERE last = :wrong")
                                                              : QString();
-    const QString order = filter == Filter::Random ? QStringLiteral("ORDER BY random() LIMIT :count")
-                                                   : QStringLiteral("ORDER BY q.ID");
+    const QString order =
+        filter == Filter::Random ? QStringLiteral("ORDER BY random() LIMIT :count") : QStringLiteral("ORDER BY q.ID");
     Bindings bindings;
     if (filter == Filter::Topic)
         bindings.append({QStringLiteral("topic"), topic});
@@ -160,8 +153,8 @@ QList<Listed> select(StudyDatabase &db, Filter filter, const QString &topic, int
                             bindings);
     QList<Listed> listed;
     while (rows.next())
-        listed.append({rows.value(0).toLongLong(), rows.value(1).toString(), rows.value(2).toString(),
-                       rows.value(3).toString()});
+        listed.append(
+            {rows.value(0).toLongLong(), rows.value(1).toString(), rows.value(2).toString(), rows.value(3).toString()});
     return listed;
 }
 
@@ -202,7 +195,7 @@ void writeAnswer(StudyDatabase &db, qint64 id, int choice, bool right, qint64 an
                {{QStringLiteral("id"), id},
                 {QStringLiteral("choice"), choice},
                 {QStringLiteral("hantei"), right ? Marks::right : Marks::wrong},
-                {QStringLiteral("time"), StoredTime::timeOfDay(QTime(0, 0).addMSecs(int(qMin<qint64>(answerMs, 86'399'000))))},
+                {QStringLiteral("time"), StoredTime::answerTime(answerMs)},
                 {QStringLiteral("at"), StoredTime::dateTime(at)},
                 {QStringLiteral("day"), StoredTime::date(at.date())}});
 }

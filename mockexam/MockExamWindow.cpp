@@ -14,13 +14,13 @@
 #include "widgets/Dialogs.h"
 #include "widgets/DrillKeys.h"
 #include "widgets/FormStyle.h"
+#include "widgets/GridView.h"
 #include "widgets/Guard.h"
 #include "widgets/ProgramView.h"
 #include "widgets/RowBinder.h"
 
 #include <QButtonGroup>
 #include <QCloseEvent>
-#include <QHeaderView>
 #include <QLineSeries>
 #include <QMap>
 #include <QTableWidget>
@@ -39,23 +39,6 @@ QString minutesAndSeconds(qint64 ms)
 QString percent(int rights, int total)
 {
     return LocaleText::valueText(total ? rights * 100.0 / total : 0.0, LocaleText::Kind::OneDecimal);
-}
-
-void fillTable(QTableWidget *table, const QStringList &titles, const QList<QStringList> &rows)
-{
-    table->clear();
-    table->setColumnCount(int(titles.size()));
-    table->setRowCount(int(rows.size()));
-    table->setHorizontalHeaderLabels(titles);
-    table->verticalHeader()->hide();
-    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    table->setSelectionBehavior(QAbstractItemView::SelectRows);
-    table->setSelectionMode(QAbstractItemView::SingleSelection);
-    for (int row = 0; row < rows.size(); ++row)
-        for (int column = 0; column < rows[row].size(); ++column)
-            table->setItem(row, column, new QTableWidgetItem(rows[row][column]));
-    table->resizeColumnsToContents();
-    table->horizontalHeader()->setStretchLastSection(true);
 }
 
 const QColor answeredColour(132, 198, 251);
@@ -92,8 +75,9 @@ MockExamWindow::MockExamWindow(MockExam::Store &store, StudyDatabase &db, Dialog
         m_reviewProgram->setObjectName(QStringLiteral("pgmMockReviewProgram"));
         ui->reviewQuestionLayout->insertWidget(ui->reviewQuestionLayout->indexOf(ui->txtMockReviewQuestion) + 1,
                                                m_reviewProgram, 3);
-        for (QWidget *figure : {static_cast<QWidget *>(ui->scrMockFigure), static_cast<QWidget *>(ui->scrMockReviewFigure),
-                                static_cast<QWidget *>(ui->scrMockExplanationFigure)})
+        for (QWidget *figure :
+             {static_cast<QWidget *>(ui->scrMockFigure), static_cast<QWidget *>(ui->scrMockReviewFigure),
+              static_cast<QWidget *>(ui->scrMockExplanationFigure)})
             figure->hide();
         ui->btnMockRedo->hide();
     } else {
@@ -103,10 +87,14 @@ MockExamWindow::MockExamWindow(MockExam::Store &store, StudyDatabase &db, Dialog
         QWidget *widget;
         QString column;
     } fields[] = {
-        {ui->txtMockQuestion, Columns::questionText},   {ui->txtMockChoices, Columns::choicesText},
-        {ui->figMockQuestion, Columns::questionFigure}, {ui->txtMockReviewQuestion, Columns::questionText},
-        {ui->txtMockReviewChoices, Columns::choicesText}, {ui->figMockReviewQuestion, Columns::questionFigure},
-        {ui->txtMockExplanation, Columns::explanation}, {ui->figMockExplanation, Columns::explanationFigure},
+        {ui->txtMockQuestion, Columns::questionText},
+        {ui->txtMockChoices, Columns::choicesText},
+        {ui->figMockQuestion, Columns::questionFigure},
+        {ui->txtMockReviewQuestion, Columns::questionText},
+        {ui->txtMockReviewChoices, Columns::choicesText},
+        {ui->figMockReviewQuestion, Columns::questionFigure},
+        {ui->txtMockExplanation, Columns::explanation},
+        {ui->figMockExplanation, Columns::explanationFigure},
         {ui->txtMockPoint, Columns::point},
     };
     for (const auto &field : fields)
@@ -123,7 +111,8 @@ MockExamWindow::MockExamWindow(MockExam::Store &store, StudyDatabase &db, Dialog
     m_radios = radios;
     for (int i = 0; i < radios.size(); ++i)
         choices->addButton(radios[i], i);
-    connect(choices, &QButtonGroup::idClicked, this, [this](int choice) { guarded(m_dialogs, [&] { choose(choice); }); });
+    connect(choices, &QButtonGroup::idClicked, this,
+            [this](int choice) { guarded(m_dialogs, [&] { choose(choice); }); });
     connect(ui->chkMockFlag, &QCheckBox::clicked, this,
             [this](bool flagged) { guarded(m_dialogs, [&] { setFlag(flagged); }); });
     const struct {
@@ -163,12 +152,11 @@ MockExamWindow::MockExamWindow(MockExam::Store &store, StudyDatabase &db, Dialog
     keys->on({Qt::Key_Right}, DrillKeys::press(ui->btnMockNext));
     keys->on({Qt::Key_Left}, DrillKeys::press(ui->btnMockPrev));
 
-    connect(ui->tblMockAnswers, &QTableWidget::currentCellChanged, this,
-            [this](int row) {
-                m_questions->setCurrentRow(row);
-                if (m_reviewProgram)
-                    m_reviewProgram->setProgram(m_questions->currentValue(QStringLiteral("PROGRAM")).toString());
-            });
+    connect(ui->tblMockAnswers, &QTableWidget::currentCellChanged, this, [this](int row) {
+        m_questions->setCurrentRow(row);
+        if (m_reviewProgram)
+            m_reviewProgram->setProgram(m_questions->currentValue(QStringLiteral("PROGRAM")).toString());
+    });
     m_ticker.setInterval(1000);
     connect(&m_ticker, &QTimer::timeout, this, &MockExamWindow::tick);
     resizeWithinScreen(this, {1100, 760});
@@ -219,14 +207,14 @@ void MockExamWindow::showHistory()
     for (int i = 0; i < results.size(); ++i) {
         const MockExam::Result &r = results[i];
         rows << QStringList{LocaleText::valueText(StoredTime::dateTime(r.endedAt), LocaleText::Kind::DateTime),
-                            MockExam::poolName(r.pool),
-                            QStringLiteral("%1 / %2").arg(r.rights).arg(r.total),
+                            MockExam::poolName(r.pool), QStringLiteral("%1 / %2").arg(r.rights).arg(r.total),
                             percent(r.rights, r.total) + QLatin1Char('%'), minutesAndSeconds(r.durationSec * 1000)};
         scores->append(i + 1, r.total ? r.rights * 100.0 / r.total : 0);
     }
-    fillTable(ui->tblMockHistory, {QStringLiteral("実施日時"), QStringLiteral("出題"), QStringLiteral("正解"),
-                                   QStringLiteral("得点率"), QStringLiteral("時間")},
-              rows);
+    fillTextTable(ui->tblMockHistory,
+                  {QStringLiteral("実施日時"), QStringLiteral("出題"), QStringLiteral("正解"), QStringLiteral("得点率"),
+                   QStringLiteral("時間")},
+                  rows);
     ui->tblMockHistory->scrollToBottom();
 
     auto *chart = new QChart;
@@ -309,7 +297,8 @@ void MockExamWindow::showQuestion(int index)
     const MockExam::Item &item = m_attempt->items[m_current];
     ui->lblMockNumber->setText(QStringLiteral("問 %1 / %2").arg(m_current + 1).arg(m_attempt->items.size()));
     const QString category = m_questions->currentValue(Columns::category).toString();
-    ui->lblMockField->setText(category == item.field ? item.field : QStringLiteral("%1（%2）").arg(item.field, category));
+    ui->lblMockField->setText(category == item.field ? item.field
+                                                     : QStringLiteral("%1（%2）").arg(item.field, category));
     ui->chkMockFlag->setChecked(item.flagged);
     if (subjectB()) {
         m_program->setProgram(m_questions->currentValue(QStringLiteral("PROGRAM")).toString());
@@ -379,7 +368,9 @@ void MockExamWindow::paintNumbers()
         if (!shown)
             continue;
         const MockExam::Item &item = m_attempt->items[i];
-        const QColor ground = item.flagged ? flaggedColour : !item.choice.isEmpty() ? answeredColour : QColor(Qt::white);
+        const QColor ground = item.flagged             ? flaggedColour
+                              : !item.choice.isEmpty() ? answeredColour
+                                                       : QColor(Qt::white);
         m_numbers[i]->setStyleSheet(QStringLiteral("QToolButton { background: %1; border: %2px solid %3; }")
                                         .arg(ground.name())
                                         .arg(i == m_current ? 2 : 1)
@@ -425,8 +416,9 @@ void MockExamWindow::submitExam()
         return;
     const auto open = std::count_if(m_attempt->items.begin(), m_attempt->items.end(),
                                     [](const MockExam::Item &item) { return item.choice.isEmpty(); });
-    const QString question = open ? QStringLiteral("採点しますか？ 未解答の問題が %1問あります（不正解として数えます）。").arg(open)
-                                  : QStringLiteral("採点しますか？");
+    const QString question =
+        open ? QStringLiteral("採点しますか？ 未解答の問題が %1問あります（不正解として数えます）。").arg(open)
+             : QStringLiteral("採点しますか？");
     if (m_dialogs.ask(question))
         finish();
 }
@@ -463,8 +455,9 @@ void MockExamWindow::showResult(const MockExam::Result &result)
     for (const MockExam::FieldScore &f : result.fields)
         fieldRows << QStringList{f.field, QString::number(f.rights), QString::number(f.total),
                                  percent(f.rights, f.total) + QLatin1Char('%')};
-    fillTable(ui->tblMockFields, {QStringLiteral("分野"), QStringLiteral("正解"), QStringLiteral("出題"), QStringLiteral("正解率")},
-              fieldRows);
+    fillTextTable(ui->tblMockFields,
+                  {QStringLiteral("分野"), QStringLiteral("正解"), QStringLiteral("出題"), QStringLiteral("正解率")},
+                  fieldRows);
 
     // Per middle category, the weakest first; and the 60 with what was answered.
     struct Tally {
@@ -483,9 +476,12 @@ void MockExamWindow::showResult(const MockExam::Result &result)
         t.number = m_questions->value(i, Columns::categoryNumber).toInt();
         t.total += 1;
         t.rights += right ? 1 : 0;
-        answerRows << QStringList{QString::number(item.position), right ? Marks::right : Marks::wrong,
-                                  item.choice.isEmpty() ? QStringLiteral("未解答") : item.choice, correct,
-                                  minutesAndSeconds(item.timeMs), category,
+        answerRows << QStringList{QString::number(item.position),
+                                  right ? Marks::right : Marks::wrong,
+                                  item.choice.isEmpty() ? QStringLiteral("未解答") : item.choice,
+                                  correct,
+                                  minutesAndSeconds(item.timeMs),
+                                  category,
                                   m_questions->value(i, Columns::keyword).toString()};
     }
     QList<QPair<QString, Tally>> ordered;
@@ -499,15 +495,15 @@ void MockExamWindow::showResult(const MockExam::Result &result)
     for (const auto &[name, t] : ordered)
         categoryRows << QStringList{name, QString::number(t.rights), QString::number(t.total),
                                     percent(t.rights, t.total) + QLatin1Char('%')};
-    fillTable(ui->tblMockCategories,
-              {subjectB() ? QStringLiteral("分野（弱い順）") : QStringLiteral("中分類（弱い順）"), QStringLiteral("正解"),
-               QStringLiteral("出題"), QStringLiteral("正解率")},
-              categoryRows);
-    fillTable(ui->tblMockAnswers,
-              {QStringLiteral("問"), QStringLiteral("判定"), QStringLiteral("解答"), QStringLiteral("正解"),
-               QStringLiteral("時間"), subjectB() ? QStringLiteral("分野") : QStringLiteral("中分類"),
-               QStringLiteral("キーワード")},
-              answerRows);
+    fillTextTable(ui->tblMockCategories,
+                  {subjectB() ? QStringLiteral("分野（弱い順）") : QStringLiteral("中分類（弱い順）"),
+                   QStringLiteral("正解"), QStringLiteral("出題"), QStringLiteral("正解率")},
+                  categoryRows);
+    fillTextTable(ui->tblMockAnswers,
+                  {QStringLiteral("問"), QStringLiteral("判定"), QStringLiteral("解答"), QStringLiteral("正解"),
+                   QStringLiteral("時間"), subjectB() ? QStringLiteral("分野") : QStringLiteral("中分類"),
+                   QStringLiteral("キーワード")},
+                  answerRows);
     ui->tblMockAnswers->selectRow(0);
     ui->btnMockRedo->setEnabled(result.rights < result.total);
 }

@@ -20,9 +20,9 @@ constexpr int randomCount = 10;
 
 QString listText(const SubjectBStore::Listed &q)
 {
-    return QStringLiteral("%1  %2%3").arg(q.id).arg(q.keyword, q.lastJudgement.isEmpty()
-                                                                  ? QString()
-                                                                  : QStringLiteral("  ") + q.lastJudgement);
+    return QStringLiteral("%1  %2%3")
+        .arg(q.id)
+        .arg(q.keyword, q.lastJudgement.isEmpty() ? QString() : QStringLiteral("  ") + q.lastJudgement);
 }
 
 }  // namespace
@@ -56,8 +56,10 @@ SubjectBWindow::SubjectBWindow(StudyDatabase &db, Dialogs &dialogs, const Clock 
         QPushButton *button;
         void (SubjectBWindow::*handler)();
     } handlers[] = {
-        {ui->btnSubjectBSelect, &SubjectBWindow::selectSet}, {ui->btnSubjectBAnswer, &SubjectBWindow::answer},
-        {ui->btnSubjectBPrev, &SubjectBWindow::previousQuestion}, {ui->btnSubjectBNext, &SubjectBWindow::nextQuestion},
+        {ui->btnSubjectBSelect, &SubjectBWindow::selectSet},
+        {ui->btnSubjectBAnswer, &SubjectBWindow::answer},
+        {ui->btnSubjectBPrev, &SubjectBWindow::previousQuestion},
+        {ui->btnSubjectBNext, &SubjectBWindow::nextQuestion},
         {ui->btnTrace, &SubjectBWindow::openTrace},
     };
     for (const auto &h : handlers)
@@ -65,9 +67,7 @@ SubjectBWindow::SubjectBWindow(StudyDatabase &db, Dialogs &dialogs, const Clock 
 
     // Keys as on 「問題と解答」: digits choose (0 for the tenth), Enter answers and then goes on.
     auto *keys = new DrillKeys(this, QStringLiteral("1234567890"), 10, [this](int choice) { this->choose(choice); });
-    keys->on({Qt::Key_Return, Qt::Key_Enter}, [this] {
-        DrillKeys::press(ui->btnSubjectBAnswer->isEnabled() ? ui->btnSubjectBAnswer : ui->btnSubjectBNext)();
-    });
+    keys->on({Qt::Key_Return, Qt::Key_Enter}, DrillKeys::pressFirstEnabled(ui->btnSubjectBAnswer, ui->btnSubjectBNext));
     keys->on({Qt::Key_Right}, DrillKeys::press(ui->btnSubjectBNext));
     keys->on({Qt::Key_Left}, DrillKeys::press(ui->btnSubjectBPrev));
     resizeWithinScreen(this, {1180, 820});

@@ -1,12 +1,13 @@
 #include "widgets/Dialogs.h"
 
+#include "widgets/GridView.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileDialog>
-#include <QHeaderView>
 #include <QLabel>
 #include <QMessageBox>
 #include <QProgressDialog>
@@ -146,18 +147,9 @@ int WidgetDialogs::chooseRow(const QString &boxTitle, const QString &text, const
     auto *label = new QLabel(text);
     label->setWordWrap(true);
     layout->addWidget(label);
-    auto *table = new QTableWidget(int(rows.size()), int(headers.size()));
+    auto *table = new QTableWidget;
     table->setObjectName(QStringLiteral("tblChooseRow"));
-    table->setHorizontalHeaderLabels(headers);
-    table->verticalHeader()->hide();
-    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    table->setSelectionBehavior(QAbstractItemView::SelectRows);
-    table->setSelectionMode(QAbstractItemView::SingleSelection);
-    for (int r = 0; r < rows.size(); ++r)
-        for (int c = 0; c < headers.size(); ++c)
-            table->setItem(r, c, new QTableWidgetItem(rows[r].value(c)));
-    table->resizeColumnsToContents();
-    table->horizontalHeader()->setStretchLastSection(true);
+    fillTextTable(table, headers, rows);
     table->selectRow(0);
     layout->addWidget(table);
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);

@@ -48,6 +48,11 @@ std::function<void()> DrillKeys::press(QAbstractButton *button)
     };
 }
 
+std::function<void()> DrillKeys::pressFirstEnabled(QAbstractButton *first, QAbstractButton *otherwise)
+{
+    return [first, otherwise] { press(first->isEnabled() ? first : otherwise)(); };
+}
+
 bool DrillKeys::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() != QEvent::KeyPress || editsText(watched))

@@ -22,6 +22,8 @@ public:
     void on(std::initializer_list<Qt::Key> keys, std::function<void()> action);
     // An action that presses the button when it is enabled.
     static std::function<void()> press(QAbstractButton *button);
+    // An action that presses the first of the buttons that is enabled (Enter: answer, else go on).
+    static std::function<void()> pressFirstEnabled(QAbstractButton *first, QAbstractButton *otherwise);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

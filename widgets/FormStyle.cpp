@@ -9,6 +9,7 @@
 #include <QScreen>
 #include <QTranslator>
 #include <QWidget>
+#include <algorithm>
 
 namespace {
 
@@ -82,11 +83,16 @@ void applyApplicationLanguage()
         delete translator;
 }
 
-void resizeWithinScreen(QWidget *window, const QSize &wanted)
+void resizeWithinScreen(QWidget *window, const QSize &wanted, int extraWidthWhenCut)
 {
     const QRect area = window->screen()->availableGeometry();
-    // Room for the title bar and the frame that the window system adds.
-    const QSize fitting = wanted.boundedTo(area.size() - QSize(16, 40));
+    // Room for the title bar and the frame that the window system adds around the window.
+    const QSize frame =
+        window->isVisible() ? window->frameGeometry().size() - window->geometry().size() : QSize(16, 40);
+    QSize fitting = wanted.boundedTo(area.size() - frame);
+    if (fitting.height() < wanted.height())
+        fitting.setWidth(std::min(wanted.width() + extraWidthWhenCut, area.width() - frame.width()));
     window->resize(fitting);
-    window->move(area.left() + (area.width() - fitting.width()) / 2, area.top() + (area.height() - fitting.height()) / 2);
+    window->move(area.left() + std::max(0, (area.width() - fitting.width() - frame.width()) / 2),
+                 area.top() + std::max(0, (area.height() - fitting.height() - frame.height()) / 2));
 }

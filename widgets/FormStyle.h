@@ -13,6 +13,7 @@ void applyApplicationLook();
 // Qt's own texts (standard dialogs and buttons) in the user's language, where Qt has a translation.
 void applyApplicationLanguage();
 
-// A window of its own at the size it was laid out for, smaller where the screen's free area is,
-// and centred there: every control stays within reach on a small or scaled screen.
-void resizeWithinScreen(QWidget *window, const QSize &wanted);
+// A window at the size it was laid out for, smaller where the screen's free area is, and centred
+// there: every control stays within reach on a small or scaled screen. A window cut short in height
+// may ask for extra width (room for the vertical scroll bar it will then show).
+void resizeWithinScreen(QWidget *window, const QSize &wanted, int extraWidthWhenCut = 0);

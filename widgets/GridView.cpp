@@ -4,6 +4,7 @@
 
 #include <QHeaderView>
 #include <QTableView>
+#include <QTableWidget>
 
 namespace {
 
@@ -49,4 +50,21 @@ GridModel *showGrid(QTableView *view, RowSet &set, QVector<GridColumn> columns)
     QObject::connect(&set, &RowSet::currentRowChanged, view, [view](int row) { followCursor(view, row); });
     followCursor(view, set.currentRow());
     return model;
+}
+
+void fillTextTable(QTableWidget *table, const QStringList &titles, const QList<QStringList> &rows)
+{
+    table->clear();
+    table->setColumnCount(int(titles.size()));
+    table->setRowCount(int(rows.size()));
+    table->setHorizontalHeaderLabels(titles);
+    table->verticalHeader()->hide();
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table->setSelectionMode(QAbstractItemView::SingleSelection);
+    for (int row = 0; row < rows.size(); ++row)
+        for (int column = 0; column < rows[row].size(); ++column)
+            table->setItem(row, column, new QTableWidgetItem(rows[row][column]));
+    table->resizeColumnsToContents();
+    table->horizontalHeader()->setStretchLastSection(true);
 }
